@@ -1,0 +1,25 @@
+# jov_library(<name> <folder>...): a static library from the .cpp files of the given folders.
+# Files in a folder's win/ subfolder, and files ending in _win.cpp, are added only to Windows builds,
+# so the native build proves that the rest compiles without the platform headers.
+function(jov_library name)
+  set(sources)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB portable CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+    list(FILTER portable EXCLUDE REGEX "_win\\.cpp$")
+    list(APPEND sources ${portable})
+    if(WIN32)
+      file(GLOB platform CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_win.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/win/*.cpp")
+      list(APPEND sources ${platform})
+    endif()
+  endforeach()
+  if(NOT sources)
+    # A folder whose code is yet to come still gives a library, so dependants link unchanged.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${placeholder} "")
+    list(APPEND sources ${placeholder})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
