@@ -1,0 +1,95 @@
+#include "richtext/rtf/bitmap_file.h"
+
+namespace jov::richtext {
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr int kMaxSide = 1 << 15;  // far above any picture of a document; bounds the allocation
+
+uint32_t readU32(std::span<const uint8_t> bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+uint16_t readU16(std::span<const uint8_t> bytes, size_t at) {
+    return uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void putU16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+}  // namespace
+
+std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file) {
+    if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    uint32_t pixelOffset = readU32(file, 10);
+    uint32_t infoSize = readU32(file, 14);
+    int32_t width = int32_t(readU32(file, 18));
+    int32_t height = int32_t(readU32(file, 22));
+    uint16_t bitsPerPixel = readU16(file, 28);
+    uint32_t compression = readU32(file, 30);
+    if (infoSize < kInfoHeaderSize || compression != 0 || (bitsPerPixel != 24 && bitsPerPixel != 32))
+        return std::nullopt;
+    bool topDown = height < 0;
+    int64_t rows = topDown ? -int64_t(height) : height;
+    if (width <= 0 || width > kMaxSide || rows <= 0 || rows > kMaxSide) return std::nullopt;
+    size_t bytesPerPixel = bitsPerPixel / 8;
+    size_t stride = (size_t(width) * bytesPerPixel + 3) & ~size_t(3);
+    if (pixelOffset > file.size() || (file.size() - pixelOffset) / stride < size_t(rows)) return std::nullopt;
+
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = int(rows);
+    bitmap.pixels.resize(size_t(width) * size_t(rows));
+    for (int64_t y = 0; y < rows; ++y) {
+        size_t fileRow = topDown ? size_t(y) : size_t(rows - 1 - y);
+        const uint8_t* src = file.data() + pixelOffset + fileRow * stride;
+        uint32_t* dst = bitmap.pixels.data() + size_t(y) * size_t(width);
+        for (int32_t x = 0; x < width; ++x, src += bytesPerPixel)
+            dst[x] = uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
+    }
+    return bitmap;
+}
+
+std::vector<uint8_t> encodeBmp(const Bitmap& bitmap) {
+    size_t stride = (size_t(bitmap.width) * 3 + 3) & ~size_t(3);
+    size_t pixelBytes = stride * size_t(bitmap.height);
+    std::vector<uint8_t> out;
+    out.reserve(kFileHeaderSize + kInfoHeaderSize + pixelBytes);
+    out.push_back('B');
+    out.push_back('M');
+    putU32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize + pixelBytes));
+    putU32(out, 0);
+    putU32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize));
+    putU32(out, uint32_t(kInfoHeaderSize));
+    putU32(out, uint32_t(bitmap.width));
+    putU32(out, uint32_t(bitmap.height));
+    putU16(out, 1);
+    putU16(out, 24);
+    putU32(out, 0);
+    putU32(out, uint32_t(pixelBytes));
+    putU32(out, 3780);  // 96 dpi in pixels per metre
+    putU32(out, 3780);
+    putU32(out, 0);
+    putU32(out, 0);
+    for (int y = bitmap.height - 1; y >= 0; --y) {
+        const uint32_t* row = bitmap.pixels.data() + size_t(y) * size_t(bitmap.width);
+        size_t start = out.size();
+        for (int x = 0; x < bitmap.width; ++x) {
+            out.push_back(uint8_t(row[x]));
+            out.push_back(uint8_t(row[x] >> 8));
+            out.push_back(uint8_t(row[x] >> 16));
+        }
+        out.resize(start + stride, 0);
+    }
+    return out;
+}
+
+}  // namespace jov::richtext
