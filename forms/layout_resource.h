@@ -15,6 +15,11 @@
 //     Data = {0A0B0C}               binary data in hexadecimal
 //     OnCreate = FormCreate         events bind to handlers by name
 //   end
+//
+// Strings may join quoted parts and character codes ('abc'#183'def'), also across lines with '+'.
+// At the start of a value, '#' with exactly six hexadecimal digits is a colour; a character code
+// that stands alone has at most five digits. Objects and collections nest at most kMaxLayoutDepth
+// levels. Parsing reads only the given text; it never fails by crashing, only with a LayoutError.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,6 +33,7 @@ struct LayoutProperty;
 // The properties of one collection item.
 struct LayoutItem {
     std::vector<LayoutProperty> properties;
+    // The property of that name; the last one when a name is repeated, as a later setting wins.
     const LayoutProperty* find(std::string_view name) const;
 };
 
@@ -61,9 +67,14 @@ struct LayoutObject {
 
 struct LayoutError {
     std::string message;  // empty when parsing succeeded
-    int line = 0, column = 0;
+    int line = 0, column = 0;  // 1-based; the column counts characters, not bytes
     explicit operator bool() const { return !message.empty(); }
+    // "line 12, column 5: expected '=' after property name"
+    std::string describe() const;
 };
+
+// Levels of objects and collections, counted together, that a resource may nest.
+inline constexpr int kMaxLayoutDepth = 64;
 
 // Parses a whole resource into `root`. On error `root` is left in an unspecified state.
 LayoutError parseLayout(std::string_view utf8, LayoutObject& root);
