@@ -1,0 +1,257 @@
+// Layout of everything beside plain text runs: pictures, tables with nested cells, rules, list
+// markers, vertical shift, line spacing, paragraph frames and marks.
+#include <gtest/gtest.h>
+
+#include "layout_fixture.h"
+
+namespace jov::richtext {
+namespace {
+
+using testing::LayoutFixture;
+using Lines = std::vector<std::u16string>;
+
+TEST(LayoutPictures, WidePictureTakesItsOwnLineAndWidensTheDocument) {
+    LayoutFixture f;
+    f.doc.pictures.push_back({PictureFormat::Png, {}, 200, 50});
+    f.doc.appendText(u"ab ", 0, 0, true);
+    f.doc.appendItem(ItemKind::Picture, -1, 0, false, 0);
+    f.doc.appendText(u"cd", 0, 0, false);
+    DisplayList list = f.layout(110);
+    EXPECT_EQ(LayoutFixture::lineTexts(list), (Lines{u"ab ", u"#", u"cd"}));
+    const Piece& picture = f.piece(list, 1, 0);
+    EXPECT_EQ(picture.kind, PieceKind::Picture);
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(list.lines[1].height, 50);
+    EXPECT_EQ(picture.y, list.lines[1].top);  // sits on the baseline
+    EXPECT_EQ(list.width, 5 + 200 + 5);       // wider than the view: horizontal scrolling
+    EXPECT_EQ(list.layoutWidth, 110);
+}
+
+TEST(LayoutPictures, TextAloneNeverWidensTheDocument) {
+    LayoutFixture f;
+    f.paragraphs({u"a-very-long-unbroken-word-and-more", u"x"});
+    EXPECT_EQ(f.layout(110).width, 110);
+}
+
+TEST(LayoutTables, CellsAreLaidOutAsDocumentsAtTheirWidths) {
+    LayoutFixture f;
+    Table table;
+    table.cellPadding = 2;
+    TableRow row;
+    for (auto [width, text] : {std::pair{50, u"ab"}, std::pair{60, u"cdefghij"}}) {
+        TableCell cell;
+        cell.widthPx = width;
+        cell.content = std::make_unique<Document>();
+        cell.content->appendText(text, 0, 0, true);
+        row.cells.push_back(std::move(cell));
+    }
+    table.rows.push_back(std::move(row));
+    f.doc.tables.push_back(std::move(table));
+    f.doc.appendText(u"before", 0, 0, true);
+    f.doc.appendItem(ItemKind::Table, -1, 0, true, 0);
+    f.doc.appendText(u"after", 0, 0, true);
+    DisplayList list = f.layout(110);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"before", u"#", u"after"}));
+    ASSERT_EQ(list.tables.size(), 1u);
+    const TableBox& box = list.tables[0];
+    ASSERT_EQ(box.cells.size(), 2u);
+    // The second cell's content is 60 - 2 * (1 border + 2 padding) = 54 px wide: five characters.
+    const CellBox& second = box.cells[1];
+    ASSERT_TRUE(second.content);
+    EXPECT_EQ(LayoutFixture::lineTexts(*second.content), (Lines{u"cdefg", u"hij"}));
+    EXPECT_EQ(second.rect, (Rect{50, 0, 110, 46}));  // two lines + 2 * 3 px
+    EXPECT_EQ(second.contentOrigin, (Point{53, 3}));
+    EXPECT_EQ(box.cells[0].rect.height(), 46);  // the row is as tall as its tallest cell
+    EXPECT_EQ(box.width, 110);
+    EXPECT_EQ(list.lines[1].height, 46);
+    EXPECT_EQ(list.width, 5 + 110 + 5);
+}
+
+TEST(LayoutTables, DeepNestingStopsInsteadOfRecursingWithoutEnd) {
+    LayoutFixture f;
+    auto nest = [](Document& doc) {
+        Table table;
+        TableRow row;
+        TableCell cell;
+        cell.widthPx = 40;
+        cell.content = std::make_unique<Document>();
+        row.cells.push_back(std::move(cell));
+        table.rows.push_back(std::move(row));
+        doc.tables.push_back(std::move(table));
+        doc.appendItem(ItemKind::Table, -1, 0, true, 0);
+        return doc.tables.back().rows[0].cells[0].content.get();
+    };
+    Document* inner = &f.doc;
+    for (int depth = 0; depth < 200; ++depth) inner = nest(*inner);
+    DisplayList list = f.layout(110);
+    int depth = 0;
+    const DisplayList* level = &list;
+    while (!level->tables.empty() && level->tables[0].cells[0].content) {
+        level = level->tables[0].cells[0].content.get();
+        ++depth;
+    }
+    EXPECT_EQ(depth, kMaxTableDepth);
+}
+
+TEST(LayoutRules, BreakIsARuleAcrossTheTextWidth) {
+    LayoutFixture f;
+    f.paragraphs({u"a"});
+    f.doc.appendItem(ItemKind::Break, -1, 0, true);
+    f.paragraphs({u"b"});
+    DisplayList list = f.layout(110);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"a", u"#", u"b"}));
+    const Piece& rule = f.piece(list, 1, 0);
+    EXPECT_EQ(rule.kind, PieceKind::Rule);
+    EXPECT_EQ(rule.x, 5);
+    EXPECT_EQ(rule.width, 100);
+    EXPECT_EQ(list.lines[1].height, kRuleLineHeight);
+}
+
+TEST(LayoutLists, MarkerSitsAtTheMarkerIndentAndTextAtTheLeftIndent) {
+    LayoutFixture f;
+    ListStyle bullets;
+    bullets.levels.push_back(ListLevel{});  // marker at 0, text at 24, 12-pt marker font (12 px)
+    f.sheet.appendList(bullets);
+    f.doc.markers.push_back({0, 0, 1, u"\u00B7"});
+    f.doc.appendItem(ItemKind::ListMarker, 0, 0, true, 0);
+    f.doc.appendText(u"abcdefg hij", 0, 0, false);
+    DisplayList list = f.layout(110);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"*abcdefg ", u"hij"}));
+    EXPECT_EQ(f.piece(list, 0, 0).kind, PieceKind::Marker);
+    EXPECT_EQ(f.piece(list, 0, 0).x, 5);
+    EXPECT_EQ(f.piece(list, 0, 0).width, 12);
+    EXPECT_EQ(f.piece(list, 0, 1).x, 5 + 24);
+    EXPECT_EQ(f.piece(list, 1, 0).x, 5 + 24);
+}
+
+TEST(LayoutTextAttributes, VerticalShiftMovesTheBaselineByPercentOfTheFontHeight) {
+    LayoutFixture f;
+    TextStyle super;
+    super.vShift = 50;
+    TextStyle sub;
+    sub.vShift = -50;
+    int superNo = f.addText(super), subNo = f.addText(sub);
+    f.doc.appendText(u"a", 0, 0, true);
+    f.doc.appendText(u"b", superNo, 0, false);
+    f.doc.appendText(u"c", subNo, 0, false);
+    DisplayList list = f.layout(110);
+    const Line& line = list.lines[0];
+    // Raised by 10 px it reaches 26 px above the baseline; lowered by 10 it reaches 14 below.
+    EXPECT_EQ(line.baseline - line.top, 26);
+    EXPECT_EQ(line.height, 26 + 14);
+    EXPECT_EQ(f.piece(list, 0, 0).y, line.baseline);
+    EXPECT_EQ(f.piece(list, 0, 1).y, line.baseline - 10);
+    EXPECT_EQ(f.piece(list, 0, 2).y, line.baseline + 10);
+}
+
+TEST(LayoutTextAttributes, CharScaleAndSpacingWidenTheRun) {
+    LayoutFixture f;
+    TextStyle wide;
+    wide.charScale = 200;
+    wide.charSpacing = 1;
+    f.doc.appendText(u"abc", f.addText(wide), 0, true);
+    DisplayList list = f.layout(200);
+    EXPECT_EQ(f.piece(list, 0, 0).width, 3 * 21);
+    EXPECT_EQ(f.metrics.face(f.piece(list, 0, 0).font).scalePercent, 200);
+}
+
+TEST(LayoutLineSpacing, TypesSetTheLineHeight) {
+    struct Case {
+        const char* note;
+        LineSpacingType type;
+        int value;
+        int height, baseline;
+    } cases[] = {
+        {"percent 100 is the font height", LineSpacingType::Percent, 100, 20, 16},
+        {"percent 150 adds space below", LineSpacingType::Percent, 150, 30, 16},
+        {"space adds pixels", LineSpacingType::Space, 7, 27, 16},
+        {"at least: taller, text at the bottom", LineSpacingType::AtLeast, 30, 30, 26},
+        {"at least: never shorter than the text", LineSpacingType::AtLeast, 10, 20, 16},
+        {"exactly: shorter than the text", LineSpacingType::Exactly, 15, 15, 11},
+    };
+    for (const Case& c : cases) {
+        LayoutFixture f;
+        ParaStyle style;
+        style.lineSpacingType = c.type;
+        style.lineSpacing = c.value;
+        f.paragraphs({u"aaaa bbbb cccc"}, f.addPara(style));
+        DisplayList list = f.layout(110);
+        ASSERT_EQ(list.lines.size(), 2u);
+        EXPECT_EQ(list.lines[0].height, c.height) << c.note;
+        EXPECT_EQ(list.lines[0].baseline - list.lines[0].top, c.baseline) << c.note;
+        EXPECT_EQ(list.lines[1].top, list.lines[0].bottom()) << c.note;
+    }
+}
+
+TEST(LayoutFrames, ConsecutiveEqualFramesMergeAndSpacingLiesBetweenParagraphs) {
+    LayoutFixture f;
+    ParaStyle caption;  // like "Window Caption": no bottom side
+    caption.alignment = Alignment::Center;
+    caption.leftIndent = caption.rightIndent = 10;
+    caption.spaceBefore = caption.spaceAfter = 10;
+    caption.border.style = BorderStyle::ThickOutside;
+    caption.border.offsets = {5, 5, 5, 10};
+    caption.border.visibleSides.bottom = false;
+    caption.background.color = Color::fromSystem(SystemColor::ActiveCaption);
+    caption.background.offsets = {2, 2, 2, 8};
+    ParaStyle workspace = caption;  // like "Window Workspace": no top side
+    workspace.border.offsets = {5, 10, 5, 5};
+    workspace.border.visibleSides = {true, false, true, true};
+    workspace.background.color = Color::fromSystem(SystemColor::ButtonFace);
+    workspace.background.offsets = {2, 8, 2, 2};
+    const int captionNo = f.addPara(caption), workspaceNo = f.addPara(workspace);
+    f.paragraphs({u"title"}, captionNo);
+    f.paragraphs({u"one", u"two"}, workspaceNo);
+    DisplayList list = f.layout(210);
+    ASSERT_EQ(list.frames.size(), 2u);
+    const ParagraphFrame& top = list.frames[0];
+    const ParagraphFrame& body = list.frames[1];
+    EXPECT_EQ(top.paraNo, captionNo);
+    EXPECT_EQ(top.textBox, (Rect{15, 15, 195, 35}));
+    EXPECT_EQ(top.border, (Rect{10, 10, 200, 45}));
+    EXPECT_EQ(top.background, (Rect{13, 13, 197, 43}));
+    // The two workspace lines share one frame; the caption's border meets the workspace's.
+    EXPECT_EQ(body.textBox, (Rect{15, 55, 195, 20 + 55 + 20 + 20}));
+    EXPECT_EQ(body.border.top, top.border.bottom);
+    EXPECT_EQ(body.background.top - top.background.bottom, 4);
+}
+
+TEST(LayoutMarks, CheckpointsPageBreaksAndTheFinalCheckpoint) {
+    LayoutFixture f;
+    f.paragraphs({u"first", u"second"});
+    f.doc.items[1].checkpointNo = 0;
+    f.doc.items[1].flags |= kPageBreakBefore;
+    f.doc.checkpoints = {u"here"};
+    f.doc.trailingCheckpoint = 0;
+    DisplayList list = f.layout(110);
+    ASSERT_EQ(list.marks.size(), 3u);
+    EXPECT_EQ(list.marks[0].kind, MarkKind::PageBreak);
+    EXPECT_EQ(list.marks[0].y, list.lines[1].top);
+    EXPECT_EQ(list.marks[1].kind, MarkKind::Checkpoint);
+    EXPECT_EQ(list.marks[1].y, list.lines[1].top);
+    EXPECT_EQ(list.marks[1].x, 5);
+    EXPECT_EQ(list.marks[2].kind, MarkKind::FinalCheckpoint);
+    EXPECT_EQ(list.marks[2].y, list.lines[1].bottom());
+    // Marks never move the text.
+    LayoutFixture plain;
+    plain.paragraphs({u"first", u"second"});
+    EXPECT_EQ(plain.layout(110).height, list.height);
+}
+
+TEST(LayoutRobustness, StyleNumbersAndPayloadsOutsideTheirTablesAreHarmless) {
+    LayoutFixture f;
+    f.doc.appendText(u"abc", 999, 999, true);
+    f.doc.appendItem(ItemKind::Picture, -1, -5, false, 42);
+    f.doc.appendItem(ItemKind::Table, -1, 0, true, 7);
+    f.doc.appendItem(ItemKind::ListMarker, -1, 0, true, 3);
+    Item bad;
+    bad.textStart = 1000;
+    bad.textLength = 50;
+    bad.flags = kNewParagraph;
+    f.doc.items.push_back(bad);
+    DisplayList list = f.layout(110);
+    EXPECT_EQ(LayoutFixture::lineTexts(list), (Lines{u"abc#", u"#", u"*", u""}));
+}
+
+}  // namespace
+}  // namespace jov::richtext
