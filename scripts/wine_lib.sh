@@ -1,0 +1,95 @@
+# Shell helpers for running the win64 launcher under Wine: a private Xvfb display, a wineserver of
+# our own (in the foreground, so its PID is ours to end), the Wine prefix, the stand-in program and
+# waiting for the launcher's window. Sourced by scripts/demo.sh and bench/startup/startup.sh; the
+# end-to-end tests have the same in Python (tests/e2e/wine_desktop.py).
+
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+JOV_WINDOW_NAME="Jovarel Setup"
+
+# wine_env PREFIX: the environment for Wine programs in PREFIX (quiet, no Mono or Gecko prompts).
+wine_env() {
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# start_xvfb: starts Xvfb on a free display; sets XVFB_PID and DISPLAY.
+start_xvfb() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# start_wineserver: starts the wineserver for $WINEPREFIX and waits until it listens; sets
+# WINESERVER_PID. With "persistent" it stays after the last program ends, until ended by its PID.
+start_wineserver() {
+  local persistence=-p0
+  [ "${1:-}" = persistent ] && persistence=-p
+  mkdir -p "$WINEPREFIX"
+  "$WINESERVER" -f "$persistence" >/dev/null 2>&1 &
+  WINESERVER_PID=$!
+  local tries=0
+  # The server works in the folder of its socket, which it creates before it listens.
+  until [ -S "$(readlink "/proc/$WINESERVER_PID/cwd" 2>/dev/null)/socket" ]; do
+    kill -0 "$WINESERVER_PID" 2>/dev/null || { echo "wineserver did not start" >&2; return 1; }
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || { echo "wineserver did not listen" >&2; return 1; }
+    sleep 0.1
+  done
+}
+
+# stop_pid PID [SECONDS]: waits up to SECONDS (default 0) for PID to end, then ends it.
+stop_pid() {
+  local pid=$1 grace=${2:-0} waited=0
+  [ -n "$pid" ] || return 0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt $((grace * 10)) ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# prepare_prefix PREFIX: creates the Wine prefix once (10-20 s); later calls find it ready.
+prepare_prefix() {
+  wine_env "$1"
+  [ -f "$1/.jov-ready" ] && return 0
+  echo "Preparing the Wine prefix $1 ..."
+  start_wineserver
+  "$WINE64" wineboot -i >/dev/null 2>&1
+  stop_pid "$WINESERVER_PID" 60
+  touch "$1/.jov-ready"
+}
+
+# build_standin OUTPUT: the stand-in program (x86_64, like the launcher run under wine64).
+build_standin() {
+  local source
+  source="$(dirname "${BASH_SOURCE[0]}")/../tools/standin/standin.cpp"
+  if [ ! -f "$1" ] || [ "$source" -nt "$1" ]; then
+    mkdir -p "$(dirname "$1")"
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -municode \
+      -mwindows -static -s "$source" -o "$1"
+  fi
+}
+
+# find_launcher_window [SECONDS]: prints the id of the shown launcher window, waiting up to SECONDS
+# (default 60); fails when it does not appear.
+find_launcher_window() {
+  local deadline=$((SECONDS + ${1:-60})) window
+  while [ $SECONDS -lt $deadline ]; do
+    window=$(xdotool search --onlyvisible --name "^${JOV_WINDOW_NAME}\$" 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
