@@ -1,0 +1,75 @@
+// The control words the reader understands, each classified once: a flag (no parameter), a
+// toggle (on unless the parameter is 0), a value (with a default when the parameter is missing),
+// a symbol (a character) or a destination (a group with text of its own kind). Words missing here
+// are ignored; a group starting with an unknown \* word is skipped.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace jov::richtext {
+
+enum class CwKind : uint8_t { Flag, Toggle, Value, Symbol, Destination };
+
+enum class Cw : uint16_t {
+    kUnknown,
+    kAftncn, kAftnsep, kAftnsepc, kAnnotation, kAnsi, kAnsicpg,
+    kAtnauthor, kAtndate, kAtnicn, kAtnid, kAtnref, kAtrfend,
+    kAtrfstart, kAuthor, kB, kBackground, kBkmkend, kBkmkstart,
+    kBlue, kBox, kBrdrb, kBrdrcf, kBrdrdash, kBrdrdb,
+    kBrdrdot, kBrdrhair, kBrdrl, kBrdrnone, kBrdrr, kBrdrs,
+    kBrdrsh, kBrdrt, kBrdrth, kBrdrtriple, kBrdrw, kBrsp,
+    kBullet, kCb, kCbpat, kCell, kCellx, kCf,
+    kCharscalex, kChcbpat, kChftn, kClbrdrb, kClbrdrl, kClbrdrr,
+    kClbrdrt, kClcbpat, kClmgf, kClmrg, kClvmgf, kClvmrg,
+    kColorschememapping, kColortbl, kComment, kCompany, kCpg, kDatafield,
+    kDatastore, kDeff, kDibitmap, kDn, kDo, kDoccomm,
+    kDocvar, kEmdash, kEmfblip, kEmspace, kEndash, kEnspace,
+    kExpnd, kExpndtw, kF, kFalt, kFcharset, kFi,
+    kField, kFiletbl, kFldinst, kFldrslt, kFontemb, kFontfile,
+    kFonttbl, kFooter, kFooterf, kFooterl, kFooterr, kFootnote,
+    kFormfield, kFs, kFtnalt, kFtncn, kFtnsep, kFtnsepc,
+    kGenerator, kGreen, kHeader, kHeaderf, kHeaderl, kHeaderr,
+    kHighlight, kI, kIlvl, kInfo, kIntbl, kItap,
+    kJpegblip, kKeep, kKeepn, kKeywords, kLatentstyles, kLdblquote,
+    kLeveljc, kLeveljcn, kLevelnfc, kLevelnfcn, kLevelnumbers, kLevelstartat,
+    kLeveltext, kLi, kLin, kLine, kList, kListid,
+    kListlevel, kListname, kListoverride, kListoverridetable, kListpicture, kListtable,
+    kListtext, kLquote, kLs, kLtrmark, kMac, kMacpict,
+    kMmathPr, kNestcell, kNestrow, kNesttableprops, kNonesttables, kNonshppict, kNosupersub,
+    kObjdata, kObject, kOperator, kPage, kPagebb, kPanose,
+    kPar, kPard, kPc, kPca, kPgdsctbl, kPgptbl,
+    kPich, kPichgoal, kPicscalex, kPicscaley, kPict, kPicw,
+    kPicwgoal, kPlain, kPmmetafile, kPn, kPncard, kPndec,
+    kPnf, kPnfs, kPngblip, kPnindent, kPnlcltr, kPnlcrm,
+    kPnlvl, kPnlvlblt, kPnlvlbody, kPnlvlcont, kPnord, kPnordt,
+    kPnseclvl, kPnstart, kPntext, kPntxta, kPntxtb, kPnucltr,
+    kPnucrm, kPrivate, kQc, kQd, kQj, kQl,
+    kQmspace, kQr, kRdblquote, kRed, kResult, kRevtbl,
+    kRi, kRin, kRow, kRquote, kRsidtbl, kRtf,
+    kRtlmark, kS, kSa, kSb, kSect, kSectd,
+    kShp, kShpinst, kShppict, kShprslt, kSl, kSlmult,
+    kStrike, kStriked, kStylesheet, kSub, kSubject, kSuper,
+    kTab, kTb, kTc, kTemplate, kThemedata, kTitle,
+    kTldot, kTleq, kTlhyph, kTlmdot, kTlth, kTlul,
+    kTqc, kTqdec, kTqr, kTrbrdrb, kTrbrdrh, kTrbrdrl,
+    kTrbrdrr, kTrbrdrt, kTrbrdrv, kTrgaph, kTrleft, kTrowd,
+    kTrrh, kTx, kTxe, kU, kUc, kUd,
+    kUl, kUld, kUldash, kUldashd, kUldashdd, kUldb,
+    kUlhwave, kUlldash, kUlnone, kUlth, kUlthd, kUlthdash,
+    kUlw, kUlwave, kUp, kUpr, kUserprops, kV,
+    kWbitmap, kWbmbitspixel, kWbmplanes, kWbmwidthbytes, kWgrffmtfilter, kWmetafile,
+    kXe, kXform, kXmlnstbl, kZwbo, kZwj, kZwnbo,
+    kZwnj,
+};
+
+struct ControlWord {
+    std::string_view name;
+    CwKind kind;
+    Cw id;
+    int32_t defaultParam;  // Value: the parameter when none is written; Symbol: the character
+};
+
+// The entry for `name`, or null for a word the reader does not know.
+const ControlWord* findControlWord(std::string_view name);
+
+}  // namespace jov::richtext

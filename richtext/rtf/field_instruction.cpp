@@ -1,0 +1,97 @@
+#include "richtext/rtf/field_instruction.h"
+
+#include <vector>
+
+namespace jov::richtext {
+
+namespace {
+
+// Splits like Word's field syntax: whitespace separates words, quotes group them, backslash
+// switches stand alone ("\l"), and "\\" inside quotes is a backslash.
+std::vector<std::u16string> splitWords(std::u16string_view text) {
+    std::vector<std::u16string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        char16_t c = text[i];
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+            ++i;
+            continue;
+        }
+        std::u16string word;
+        if (c == u'"') {
+            for (++i; i < text.size() && text[i] != u'"'; ++i) {
+                if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') ++i;
+                word.push_back(text[i]);
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != u' ' && text[i] != u'\t' && text[i] != u'"') word.push_back(text[i++]);
+        }
+        words.push_back(std::move(word));
+        if (words.size() > 64) break;  // a field never needs more; bounds the work on junk
+    }
+    return words;
+}
+
+bool equalNoCase(std::u16string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t c = a[i] >= u'a' && a[i] <= u'z' ? char16_t(a[i] - 32) : a[i];
+        char d = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+        if (c != char16_t(d)) return false;
+    }
+    return true;
+}
+
+bool parseNumber(std::u16string_view text, unsigned& value) {
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return false;
+    value = 0;
+    for (char16_t c : text) {
+        unsigned digit;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        else return false;
+        value = value * base + digit;
+        if (value > 0xFFFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FieldInstruction parseFieldInstruction(std::u16string_view instruction) {
+    FieldInstruction field;
+    std::vector<std::u16string> words = splitWords(instruction);
+    if (words.empty()) return field;
+    if (equalNoCase(words[0], "HYPERLINK")) {
+        field.kind = FieldInstruction::Kind::Hyperlink;
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::u16string& word = words[i];
+            if (word.size() == 2 && word[0] == u'\\') {
+                char16_t option = word[1];
+                if (i + 1 < words.size() && (option == u'l' || option == u'o' || option == u't')) {
+                    if (option == u'l') field.target += u"#" + words[i + 1];
+                    ++i;
+                }
+                continue;
+            }
+            if (field.target.empty()) field.target = word;
+        }
+    } else if (equalNoCase(words[0], "SYMBOL") && words.size() > 1) {
+        unsigned code = 0;
+        if (!parseNumber(words[1], code)) return field;
+        field.kind = FieldInstruction::Kind::Symbol;
+        field.character = char16_t(code);
+        for (size_t i = 2; i + 1 < words.size(); ++i)
+            if (words[i] == u"\\f") field.fontName = words[i + 1];
+    }
+    return field;
+}
+
+}  // namespace jov::richtext

@@ -1,0 +1,137 @@
+#include "richtext/rtf/picture_header.h"
+
+#include <cstring>
+
+#include "richtext/rtf/bitmap_file.h"
+
+namespace jov::richtext {
+
+namespace {
+
+constexpr int kMaxSide = 1 << 15;
+
+uint32_t le32(std::span<const uint8_t> d, size_t at) {
+    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+}
+uint16_t le16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
+uint32_t be32(std::span<const uint8_t> d, size_t at) {
+    return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | uint32_t(d[at + 3]);
+}
+
+struct DibInfo {
+    int width = 0, height = 0;
+    size_t headerAndPalette = 0;
+};
+
+// The sanity of a DIB header: size, dimensions, planes, depth, and the palette within the data.
+std::optional<DibInfo> dibInfo(std::span<const uint8_t> dib) {
+    if (dib.size() < 12) return std::nullopt;
+    uint32_t headerSize = le32(dib, 0);
+    int64_t width, height;
+    unsigned planes, bits, compression = 0, colorsUsed = 0;
+    if (headerSize == 12) {
+        width = le16(dib, 4);
+        height = int16_t(le16(dib, 6));
+        planes = le16(dib, 8);
+        bits = le16(dib, 10);
+    } else if (headerSize >= 40 && headerSize <= 124 && dib.size() >= 40) {
+        width = int32_t(le32(dib, 4));
+        height = int32_t(le32(dib, 8));
+        planes = le16(dib, 12);
+        bits = le16(dib, 14);
+        compression = le32(dib, 16);
+        colorsUsed = le32(dib, 32);
+    } else {
+        return std::nullopt;
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || planes != 1) return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+    if (compression > 6) return std::nullopt;
+    size_t entries = bits <= 8 ? (colorsUsed ? colorsUsed : 1u << bits) : (compression == 3 ? 3 : colorsUsed);
+    if (entries > 256 && bits <= 8) return std::nullopt;
+    size_t palette = entries * (headerSize == 12 ? 3 : 4);
+    if (headerSize > dib.size() || palette > dib.size() - headerSize) return std::nullopt;
+    return DibInfo{int(width), int(height), headerSize + palette};
+}
+
+}  // namespace
+
+std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<const uint8_t> data) {
+    switch (format) {
+    case PictureFormat::Png: {
+        static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        if (data.size() < 24 || std::memcmp(data.data(), kSignature, 8) != 0 ||
+            std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+            return std::nullopt;
+        uint32_t width = be32(data, 16), height = be32(data, 20);
+        if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide))
+            return std::nullopt;
+        return PictureHeader{int(width), int(height)};
+    }
+    case PictureFormat::Jpeg:
+        if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return std::nullopt;
+        return PictureHeader{};
+    case PictureFormat::Bmp: {
+        if (data.size() < 14 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+        auto info = dibInfo(data.subspan(14));
+        if (!info) return std::nullopt;
+        return PictureHeader{info->width, info->height};
+    }
+    case PictureFormat::Wmf: {
+        size_t at = 0;
+        if (data.size() >= 4 && le32(data, 0) == 0x9AC6CDD7u) at = 22;  // placeable header first
+        if (data.size() < at + 18) return std::nullopt;
+        uint16_t type = le16(data, at), headerWords = le16(data, at + 2), version = le16(data, at + 4);
+        if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+            return std::nullopt;
+        return PictureHeader{};
+    }
+    case PictureFormat::Emf:
+        if (data.size() < 88 || le32(data, 0) != 1 || le32(data, 40) != 0x464D4520u) return std::nullopt;
+        return PictureHeader{};
+    case PictureFormat::Invalid: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> bmpFromDib(std::span<const uint8_t> dib) {
+    auto info = dibInfo(dib);
+    if (!info) return std::nullopt;
+    std::vector<uint8_t> file(14 + dib.size());
+    uint32_t fileSize = uint32_t(file.size()), bitsOffset = uint32_t(14 + info->headerAndPalette);
+    file[0] = 'B';
+    file[1] = 'M';
+    std::memcpy(file.data() + 2, &fileSize, 4);  // little-endian hosts only: our targets all are
+    std::memcpy(file.data() + 10, &bitsOffset, 4);
+    std::memcpy(file.data() + 14, dib.data(), dib.size());
+    return file;
+}
+
+std::optional<std::vector<uint8_t>> bmpFromDdb(std::span<const uint8_t> bits, int width, int height,
+                                               int bitsPerPixel, int widthBytes) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || widthBytes <= 0) return std::nullopt;
+    if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return std::nullopt;
+    if (int64_t(widthBytes) * 8 < int64_t(width) * bitsPerPixel) return std::nullopt;
+    if (bits.size() / size_t(widthBytes) < size_t(height)) return std::nullopt;
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bits.data() + size_t(y) * size_t(widthBytes);
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            if (bitsPerPixel == 1) {
+                pixel = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFu : 0;
+            } else {
+                const uint8_t* p = row + size_t(x) * size_t(bitsPerPixel / 8);
+                pixel = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            bitmap.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel;
+        }
+    }
+    return encodeBmp(bitmap);
+}
+
+}  // namespace jov::richtext

@@ -1,0 +1,30 @@
+// Checks that picture data of a document is what its format keyword says, by its header: the
+// reader stores pictures undecoded, so this is where damaged data is caught. Also turns the RTF
+// bitmap forms (a DIB without file header, a device-dependent bitmap) into BMP files.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "richtext/document/document.h"
+
+namespace jov::richtext {
+
+struct PictureHeader {
+    int width = 0, height = 0;  // pixels, when the header gives them (PNG, BMP); else 0
+};
+
+// Nothing when `data` is not a valid start of a `format` file. Bmp expects a whole BMP file.
+std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<const uint8_t> data);
+
+// A BMP file of a DIB (a BITMAPINFOHEADER or BITMAPCOREHEADER, palette and bits), or nothing when
+// the header is not sane.
+std::optional<std::vector<uint8_t>> bmpFromDib(std::span<const uint8_t> dib);
+
+// A BMP file of a device-dependent bitmap (\wbitmap): rows of `widthBytes` bytes, top-down, 1, 24
+// or 32 bits per pixel. Nothing for other depths or data shorter than the rows.
+std::optional<std::vector<uint8_t>> bmpFromDdb(std::span<const uint8_t> bits, int width, int height,
+                                               int bitsPerPixel, int widthBytes);
+
+}  // namespace jov::richtext
