@@ -60,7 +60,7 @@ struct ParagraphFrame {
     Rect textBox;             // the text area of the paragraphs, before offsets
     int32_t paraNo = 0;       // the paragraph style that gives border and background
     Rect background;          // textBox grown by the background offsets
-    Rect border;              // textBox grown by the border offsets: the outer edge of the border
+    Rect border;              // textBox grown by the border offsets: the border's inner edge
 };
 
 struct DisplayList;

@@ -45,6 +45,8 @@ public:
     const ParaStyle& paraStyle(int no) const;
     FontId textFont(int styleNo);
     const FontInfo& textFontInfo(int styleNo);
+    // The list level a marker item shows (the default level when its list is unknown).
+    const ListLevel& markerLevel(const Document& document, const Item& item) const;
     const StyleSheet& sheet() const { return sheet_; }
     FontMetrics& metrics() { return metrics_; }
 
@@ -55,7 +57,6 @@ private:
     void layoutInto(DisplayList& list, const Document& document, int width, const LayoutOptions& options,
                     int depth);
     TableBox layoutTable(const Table& table, int32_t item, int availableWidth, int depth);
-    const ListLevel& markerLevel(const Document& document, const Item& item) const;
     Fonts markerFont(const ListLevel& level);
 
     const StyleSheet& sheet_;
