@@ -55,9 +55,8 @@ build_preset() {
 step deps bash scripts/deps.sh
 step build-win32 build_preset win32
 step build-win64 build_preset win64
-step imports-win32 bash scripts/check_imports.sh win32 build/win32/JOV10S.exe
-step imports-win64 bash scripts/check_imports.sh win64 build/win64/JOV10S.exe
-cat "$logs/imports-win32.log" "$logs/imports-win64.log"
+step_shown imports-win32 bash scripts/check_imports.sh win32 build/win32/JOV10S.exe
+step_shown imports-win64 bash scripts/check_imports.sh win64 build/win64/JOV10S.exe
 
 step build-native build_preset native -DJOV_E2E_EXE="$root/build/win64/JOV10S.exe"
 step_shown ctest-native ctest --preset native -j2 --timeout 600

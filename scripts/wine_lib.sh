@@ -57,15 +57,20 @@ stop_pid() {
   wait "$pid" 2>/dev/null || true
 }
 
-# prepare_prefix PREFIX: creates the Wine prefix once (10-20 s); later calls find it ready.
+# prepare_prefix PREFIX: creates the Wine prefix once (10-20 s) and imports scripts/wine_prefix.reg
+# whenever it has changed; later calls find the prefix ready.
 prepare_prefix() {
+  local settings wanted stamp="$1/.jov-ready"
+  settings=$(realpath "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.reg")
+  wanted=$(sha256sum "$settings" | cut -d' ' -f1)
   wine_env "$1"
-  [ -f "$1/.jov-ready" ] && return 0
+  [ "$(cat "$stamp" 2>/dev/null)" = "$wanted" ] && return 0
   echo "Preparing the Wine prefix $1 ..."
   start_wineserver
-  "$WINE64" wineboot -i >/dev/null 2>&1
+  [ -f "$stamp" ] || "$WINE64" wineboot -i >/dev/null 2>&1
+  "$WINE64" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
   stop_pid "$WINESERVER_PID" 60
-  touch "$1/.jov-ready"
+  echo "$wanted" >"$stamp"
 }
 
 # build_standin OUTPUT: the stand-in program (x86_64, like the launcher run under wine64).

@@ -271,17 +271,17 @@ def main(argv):
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args(argv)
+    os.makedirs(args.artifacts, exist_ok=True)
+    if args.case == "prefix":
+        started = time.monotonic()
+        prepare_prefix(args.prefix, os.path.join(args.artifacts, "wineboot.log"),
+                       os.path.join(args.source_dir, "scripts", "wine_prefix.reg"))
+        print(f"prefix {args.prefix} ready after {time.monotonic() - started:.1f} s")
+        return 0
     for path in (args.launcher, args.standin):
         if not os.path.isfile(path):
             print(f"missing {path}", file=sys.stderr)
             return 1
-    os.makedirs(args.artifacts, exist_ok=True)
-
-    if args.case == "prefix":
-        started = time.monotonic()
-        prepare_prefix(args.prefix, os.path.join(args.artifacts, "wineboot.log"))
-        print(f"prefix {args.prefix} ready after {time.monotonic() - started:.1f} s")
-        return 0
 
     temp = tempfile.mkdtemp(prefix=f"jov-e2e-{args.case}-")
     case = Case(args, args.case, temp)

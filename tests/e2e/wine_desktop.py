@@ -7,6 +7,7 @@ PID when the run or the display closes. Facts about Wine relied on here: wine64 
 exit code; without a window manager keys reach a window only with the X focus set on it and the
 pointer over it; Xvfb must keep root properties (-noreset) for Wine to see _NET_WORKAREA.
 """
+import hashlib
 import os
 import struct
 import subprocess
@@ -98,19 +99,30 @@ class WineServer:
             end_process(self.process)
 
 
-def prepare_prefix(prefix, log_path):
-    """Creates the shared prefix once (wineboot takes 10-20 s); later calls find it ready."""
+def prepare_prefix(prefix, log_path, settings):
+    """Creates the shared prefix once (wineboot takes 10-20 s) and imports the registry file
+    `settings` whenever it has changed; later calls find the prefix ready."""
     stamp = os.path.join(prefix, ".jov-ready")
-    if os.path.exists(stamp):
-        return
+    with open(settings, "rb") as reg:
+        wanted = hashlib.sha256(reg.read()).hexdigest()
+    booted = os.path.exists(stamp)
+    if booted:
+        with open(stamp) as ready:
+            if ready.read().strip() == wanted:
+                return
     env = wine_environment(prefix)
     with open(log_path, "ab") as log:
         server = WineServer(prefix, env, log)
-        boot = subprocess.run([WINE64, "wineboot", "-i"], env=env, stdout=log, stderr=subprocess.STDOUT,
-                              timeout=300)
+        steps = [] if booted else [[WINE64, "wineboot", "-i"]]
+        steps.append([WINE64, "regedit", "/S", windows_path(settings)])
+        for command in steps:
+            result = subprocess.run(command, env=env, stdout=log, stderr=subprocess.STDOUT, timeout=300)
+            if result.returncode != 0:
+                break
         server.finish(60)
-    check(boot.returncode == 0, f"wineboot failed with {boot.returncode}, see {log_path}")
-    open(stamp, "w").close()
+    check(result.returncode == 0, f"{command[1]} failed with {result.returncode}, see {log_path}")
+    with open(stamp, "w") as ready:
+        ready.write(wanted + "\n")
 
 
 class Display:
