@@ -1,0 +1,40 @@
+#include "richtext/writers/document_range.h"
+
+#include <algorithm>
+
+namespace jov::richtext {
+
+size_t itemLength(const Item& item) {
+    return item.kind == ItemKind::Text || item.kind == ItemKind::NoteReference ? item.textLength : 1;
+}
+
+namespace {
+
+DocumentPosition clamp(const Document& document, DocumentPosition position) {
+    if (position.item >= document.items.size()) return {document.items.size(), 0};
+    position.offset = std::min(position.offset, itemLength(document.items[position.item]));
+    return position;
+}
+
+}  // namespace
+
+std::vector<RangePiece> piecesOf(const Document& document, const DocumentRange& range) {
+    const DocumentPosition start = clamp(document, range.start);
+    const DocumentPosition end = clamp(document, range.end);
+    std::vector<RangePiece> pieces;
+    if (end.item < start.item || (end.item == start.item && end.offset <= start.offset)) return pieces;
+    for (size_t i = start.item; i <= end.item && i < document.items.size(); ++i) {
+        const size_t from = i == start.item ? start.offset : 0;
+        const size_t to = i == end.item ? end.offset : itemLength(document.items[i]);
+        // An empty text item still carries a paragraph start, so keep it when it lies inside.
+        if (from < to || (from == 0 && to == 0 && i != end.item)) pieces.push_back({i, from, to});
+    }
+    return pieces;
+}
+
+bool reachesEnd(const Document& document, const DocumentRange& range) {
+    return clamp(document, range.end).item == document.items.size() &&
+           clamp(document, range.start).item <= document.items.size();
+}
+
+}  // namespace jov::richtext

@@ -1,0 +1,80 @@
+#include "richtext/writers/plain_text_writer.h"
+
+namespace jov::richtext {
+
+namespace {
+
+constexpr std::u16string_view kParagraphBreak = u"\r\n";
+
+void appendDocument(const Document& document, const DocumentRange& range, std::u16string_view paragraphBreak,
+                    int depth, std::u16string& out);
+
+// Rows end in `rowBreak`: CR LF at the top, a space inside a cell (a nested table stays on its row).
+void appendTable(const Table& table, std::u16string_view rowBreak, int depth, std::u16string& out) {
+    for (const TableRow& row : table.rows) {
+        bool firstCell = true;
+        for (const TableCell& cell : row.cells) {
+            if (!firstCell) out += u'\t';
+            firstCell = false;
+            if (cell.content && depth < 64) {
+                appendDocument(*cell.content, DocumentRange::whole(*cell.content), u" ", depth + 1, out);
+            }
+        }
+        out += rowBreak;
+    }
+}
+
+void appendDocument(const Document& document, const DocumentRange& range, std::u16string_view paragraphBreak,
+                    int depth, std::u16string& out) {
+    bool first = true;
+    bool afterTable = false;  // a table's last row already ended its line
+    for (const RangePiece& piece : piecesOf(document, range)) {
+        const Item& item = document.items[piece.item];
+        const bool startsLine = item.startsParagraph() || item.kind == ItemKind::Table;
+        if (!first && startsLine && !afterTable) out += paragraphBreak;
+        first = false;
+        afterTable = false;
+        switch (item.kind) {
+        case ItemKind::Text:
+        case ItemKind::NoteReference:
+            out += document.textOf(item).substr(piece.from, piece.to - piece.from);
+            break;
+        case ItemKind::ListMarker:
+            if (item.payload >= 0 && size_t(item.payload) < document.markers.size()) {
+                out += document.markers[size_t(item.payload)].text;
+                out += u'\t';
+            }
+            break;
+        case ItemKind::Table:
+            if (item.payload >= 0 && size_t(item.payload) < document.tables.size()) {
+                appendTable(document.tables[size_t(item.payload)], paragraphBreak, depth, out);
+                afterTable = true;
+            }
+            break;
+        case ItemKind::Picture:
+        case ItemKind::Break:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::u16string plainText(const Document& document, const DocumentRange& range) {
+    std::u16string out;
+    appendDocument(document, range, kParagraphBreak, 0, out);
+    return out;
+}
+
+void writePlainText(const Document& document, const DocumentRange& range, ByteSink& sink) {
+    const std::u16string text = plainText(document, range);
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(char(unit & 0xFF));
+        bytes.push_back(char(unit >> 8));
+    }
+    sink.write(bytes.data(), bytes.size());
+}
+
+}  // namespace jov::richtext
