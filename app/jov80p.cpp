@@ -1,0 +1,36 @@
+#include "app/jov80p.h"
+
+namespace jov::app {
+
+TForm2::TForm2(const forms::ControlRegistry& registry) : Form(registry) {
+    addHandler("FormCreate", [this] { FormCreate(); });
+    addHandler("AdvGlassButton1Click", [this] { AdvGlassButton1Click(); });
+    addHandler("AdvGlassButton2Click", [this] { AdvGlassButton2Click(); });
+    addHandler("AdvGlassButton3Click", [this] { AdvGlassButton3Click(); });
+    addHandler("AdvGlassButton6Click", [this] { AdvGlassButton6Click(); });
+}
+
+void TForm2::componentsCreated() {
+    AdvSmoothPanel1 = find<forms::Control>("AdvSmoothPanel1");
+    AdvSmoothLabel1 = find<forms::Control>("AdvSmoothLabel1");
+    AdvGlassButton1 = find<forms::Control>("AdvGlassButton1");
+    AdvGlassButton2 = find<forms::Control>("AdvGlassButton2");
+    AdvGlassButton3 = find<forms::Control>("AdvGlassButton3");
+    AdvGlassButton6 = find<forms::Control>("AdvGlassButton6");
+    RichViewEdit1 = find<forms::Control>("RichViewEdit1");
+    RVStyle1 = findComponent("RVStyle1");
+}
+
+void TForm2::FormCreate() { loadIntroduction(); }
+
+void TForm2::loadIntroduction() {}
+
+void TForm2::AdvGlassButton1Click() {}
+
+void TForm2::AdvGlassButton2Click() { close(); }
+
+void TForm2::AdvGlassButton3Click() {}
+
+void TForm2::AdvGlassButton6Click() {}
+
+}  // namespace jov::app

@@ -1,0 +1,76 @@
+// What a form is made of. A component is a named object of the layout resource (the view's style
+// sheet, say); a control is a component with a child window. Every control window shares one
+// window class whose procedure forwards to the control's virtual handleMessage, so a new kind of
+// control is a subclass and nothing more.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "forms/layout_resource.h"
+
+namespace jov::forms {
+
+class Form;
+
+class Component {
+public:
+    Component(Form& form, const LayoutObject& layout) : form_(form), layout_(layout) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    const std::string& name() const { return layout_.name; }
+    // The object's settings; the form keeps the parsed layout for as long as it lives.
+    const LayoutObject& layout() const { return layout_; }
+    Form& form() const { return form_; }
+
+private:
+    Form& form_;
+    const LayoutObject& layout_;
+};
+
+// How a control follows its parent's size: alClient fills it, alTop spans its width at the top.
+enum class Align { None, Client, Top };
+
+class Control : public Component {
+public:
+    Control(Form& form, const LayoutObject& layout);
+    ~Control() override;
+
+    HWND hwnd() const { return hwnd_; }
+    Align align() const { return align_; }
+    // Controls reached by Tab and the arrow keys, in the order of their TabOrder setting.
+    virtual bool isTabStop() const { return false; }
+    int tabOrder() const;
+
+    // Creates the window as a child of `parent`; `bounds` are in the parent's client pixels.
+    void createWindow(HWND parent, const RECT& bounds, DWORD style, DWORD exStyle = 0);
+
+    // The control behind a window of the shared class, or null.
+    static Control* fromWindow(HWND window);
+
+protected:
+    virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND hwnd_ = nullptr;
+    Align align_ = Align::None;
+};
+
+// Applies the Align setting of each child control of `parent` to the parent's client area.
+void alignChildControls(HWND parent);
+
+// Fills `dc`, which covers `window`'s client area, with what the parent shows behind the window:
+// how transparent controls let the panel show through.
+void paintParentBackground(HWND window, HDC dc);
+
+// The rectangle of a window's client area.
+RECT clientRect(HWND window);
+
+}  // namespace jov::forms

@@ -1,0 +1,43 @@
+#include "forms/win/error_box.h"
+
+#include <exception>
+#include <string>
+
+#include "forms/error_message.h"
+#include "forms/user_error.h"
+#include "forms/win/wide_string.h"
+
+namespace jov::forms {
+namespace {
+
+std::u16string executablePath() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return toUtf16(std::wstring_view(path, length));
+}
+
+}  // namespace
+
+void showErrorBox(HWND owner, std::u16string_view message) {
+    const std::wstring text = toWide(errorBoxText(message));
+    const std::wstring title = toWide(applicationTitle(executablePath()));
+    MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void showCurrentException(HWND owner) noexcept {
+    try {
+        try {
+            throw;
+        } catch (const UserError& error) {
+            showErrorBox(owner, error.message());
+        } catch (const std::exception& error) {
+            showErrorBox(owner, toUtf16(widen(error.what())));
+        } catch (...) {
+            showErrorBox(owner, u"Unknown error");
+        }
+    } catch (...) {
+        // Not even the box could be shown (out of memory): there is nobody left to tell.
+    }
+}
+
+}  // namespace jov::forms

@@ -1,0 +1,85 @@
+// A top-level window built from a layout resource. The form parses the resource, creates its window
+// hidden, builds every object through the control registry (by class name), binds events to the
+// handlers that the derived form declares (by handler name) and runs the handler of OnCreate. It
+// owns the parsed layout, the window and every component; all go when the form goes.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/focus_order.h"
+#include "forms/layout_resource.h"
+#include "forms/win/control.h"
+#include "forms/win/control_registry.h"
+
+namespace jov::forms {
+
+using Handler = std::function<void()>;
+
+class Form {
+public:
+    explicit Form(const ControlRegistry& registry);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Builds the hidden window from the resource text, then runs the OnCreate handler (an error
+    // there goes to the error box). Throws UserError, with line and column, when the resource is
+    // malformed or names a class or handler that does not exist.
+    void create(std::string_view layoutText);
+    // Centres the window in the primary work area and shows it with the start-up show command.
+    void show();
+    // The close operation: the window closes as with Alt+F4.
+    void close();
+
+    HWND hwnd() const { return hwnd_; }
+    // The window's resolution in dots per inch, and a length at 96 dpi scaled to it.
+    int dpi() const { return dpi_; }
+    int scale(int length96) const;
+    RECT scale(const RECT& bounds96) const;
+
+    Component* findComponent(std::string_view name) const;
+    template <class T>
+    T* find(std::string_view name) const {
+        return dynamic_cast<T*>(findComponent(name));
+    }
+
+    // The handler that `object`'s event (e.g. "OnClick") names, wrapped so that an error escaping
+    // it goes to the error box; empty when the event is not set. Throws UserError for an unknown name.
+    Handler bindEvent(const LayoutObject& object, std::string_view event);
+    void runHandler(const Handler& handler);
+
+    // Moves the focus among the tab stops as the key asks; false when there is none.
+    bool navigate(NavigationKey key);
+    static Form* fromWindow(HWND window);
+
+protected:
+    // The derived form declares its handlers under the names the resource uses.
+    void addHandler(std::string name, Handler handler);
+    // Called once every component exists, before the OnCreate handler runs.
+    virtual void componentsCreated() {}
+    virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void createWindow();
+    void buildChildren(const LayoutObject& object, HWND parent);
+    std::vector<Control*> tabStops() const;  // in the order they were built
+    static FocusOrder focusOrder(const std::vector<Control*>& stops);
+
+    const ControlRegistry& registry_;
+    LayoutObject layout_;
+    std::map<std::string, Handler, std::less<>> handlers_;
+    std::vector<std::unique_ptr<Component>> components_;
+    HWND hwnd_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    int dpi_ = 96;
+};
+
+}  // namespace jov::forms

@@ -1,0 +1,193 @@
+#include "widgets/win/glass_button.h"
+
+#include "forms/layout_values.h"
+#include "forms/win/system_colors.h"
+#include "forms/win/wide_string.h"
+#include "widgets/caption_layout.h"
+#include "widgets/glass_button_geometry.h"
+#include "widgets/win/gdiplus.h"
+
+namespace jov::widgets {
+namespace {
+
+constexpr int kCornerRadius96 = 4;
+constexpr uint8_t kBodyAlpha = 0x80;
+constexpr uint8_t kShineTopAlpha = 0xC0, kShineBottomAlpha = 0x20;
+constexpr uint8_t kGlowAlpha = 0xE0;
+constexpr uint32_t kFocusMarkColor = 0x808080;
+
+class GdiMeasure : public TextMeasure {
+public:
+    explicit GdiMeasure(HDC dc) : dc_(dc) {}
+    int width(std::u16string_view text) const override {
+        SIZE size{};
+        const std::wstring wide = forms::toWide(text);
+        GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    }
+
+private:
+    HDC dc_;
+};
+
+bool modifierDown() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
+
+}  // namespace
+
+GlassButton::GlassButton(const forms::ComponentContext& context)
+    : PaintedControl(context.form, context.layout),
+      caption_(forms::toWide(forms::stringOr(context.layout, "Caption"))),
+      font_(createFont(readLayoutFont(context.form, context.layout, "Font"))),
+      fontColor_(forms::colorOr(context.layout, "Font.Color", Color::fromSystem(SystemColor::WindowText))),
+      backColor_(forms::colorOr(context.layout, "BackColor", Color::fromRgb(0xA6CAF0))),
+      outerBorderColor_(forms::colorOr(context.layout, "OuterBorderColor", Color::fromRgb(0xC0DCC0))),
+      innerBorderColor_(forms::colorOr(context.layout, "InnerBorderColor", backColor_)),
+      shineColor_(forms::colorOr(context.layout, "ShineColor", Color::fromRgb(0xFFFFFF))),
+      glowColor_(forms::colorOr(context.layout, "GlowColor", Color::fromRgb(0x8DBDFF))),
+      showFocusRect_(forms::booleanOr(context.layout, "ShowFocusRect", true)),
+      onClick_(context.form.bindEvent(context.layout, "OnClick")) {
+    createWindow(context.parent, context.bounds(), WS_VISIBLE);
+}
+
+GlassButton::~GlassButton() {
+    if (font_) DeleteObject(font_);
+}
+
+void GlassButton::click() {
+    if (onClick_) onClick_();
+}
+
+void GlassButton::paint(HDC dc) const {
+    forms::paintParentBackground(hwnd(), dc);
+    const RECT area = forms::clientRect(hwnd());
+    const GlassButtonGeometry shape =
+        glassButtonGeometry(area.right, area.bottom, static_cast<float>(form().scale(kCornerRadius96)));
+    {
+        Gdiplus::Graphics graphics(dc);
+        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+
+        Gdiplus::GraphicsPath body;
+        addRoundedRect(body, shape.body);
+        Gdiplus::SolidBrush bodyBrush(toGdiplusColor(forms::resolveColor(backColor_, 0), kBodyAlpha));
+        graphics.FillPath(&bodyBrush, &body);
+
+        Gdiplus::Region bodyRegion(&body);
+        graphics.SetClip(&bodyRegion);
+        if (held_) {
+            Gdiplus::GraphicsPath glow;
+            glow.AddEllipse(toGdiplusRect(shape.glow));
+            Gdiplus::PathGradientBrush glowBrush(&glow);
+            glowBrush.SetCenterColor(toGdiplusColor(forms::resolveColor(glowColor_, 0), kGlowAlpha));
+            Gdiplus::Color edge = toGdiplusColor(forms::resolveColor(glowColor_, 0), 0);
+            INT edgeCount = 1;
+            glowBrush.SetSurroundColors(&edge, &edgeCount);
+            graphics.FillPath(&glowBrush, &glow);
+        }
+        const uint32_t shine = forms::resolveColor(shineColor_, 0xFFFFFF);
+        const Gdiplus::RectF shineRect = toGdiplusRect(shape.shine);
+        if (shineRect.Height > 0 && shineRect.Width > 0) {
+            Gdiplus::RectF span = shineRect;
+            span.Height += 1;  // keeps the brush's wrap-around off the last row
+            Gdiplus::LinearGradientBrush shineBrush(span, toGdiplusColor(shine, kShineTopAlpha),
+                                                    toGdiplusColor(shine, kShineBottomAlpha),
+                                                    Gdiplus::LinearGradientModeVertical);
+            graphics.FillRectangle(&shineBrush, shineRect);
+        }
+        graphics.ResetClip();
+
+        Gdiplus::GraphicsPath inner;
+        addRoundedRect(inner, shape.innerBorder);
+        Gdiplus::Pen innerPen(toGdiplusColor(forms::resolveColor(innerBorderColor_, 0)), 1);
+        graphics.DrawPath(&innerPen, &inner);
+
+        Gdiplus::GraphicsPath outer;
+        addRoundedRect(outer, shape.outerBorder);
+        Gdiplus::Pen outerPen(toGdiplusColor(forms::resolveColor(outerBorderColor_, 0)), 1);
+        graphics.DrawPath(&outerPen, &outer);
+
+        if (showFocusRect_ && GetFocus() == hwnd()) {
+            Gdiplus::GraphicsPath mark;
+            addRoundedRect(mark, shape.focusMark);
+            Gdiplus::Pen markPen(toGdiplusColor(kFocusMarkColor), 1);
+            graphics.DrawPath(&markPen, &mark);
+        }
+    }
+    RECT captionArea{shape.caption.left, shape.caption.top, shape.caption.left + shape.caption.width,
+                     shape.caption.top + shape.caption.height};
+    paintCaption(dc, captionArea);
+}
+
+void GlassButton::paintCaption(HDC dc, const RECT& area) const {
+    if (caption_.empty()) return;
+    const HGDIOBJ previousFont = SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, forms::toColorRef(forms::resolveColor(fontColor_, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const GdiMeasure measure(dc);
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(caption_.data()), caption_.size());
+    const Box box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    const RECT clip = forms::clientRect(hwnd());
+    for (const CaptionLine& line : layoutCaption(text, box, metrics.tmHeight, measure)) {
+        const std::wstring wide = forms::toWide(line.text);
+        ExtTextOutW(dc, line.x, line.y, ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    }
+    SelectObject(dc, previousFont);
+}
+
+bool GlassButton::pointerInside(LPARAM lParam) const {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const RECT area = forms::clientRect(hwnd());
+    return PtInRect(&area, point);
+}
+
+void GlassButton::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+LRESULT GlassButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        break;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd());
+        SetCapture(hwnd());
+        pressed_ = true;
+        setHeld(true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (pressed_) setHeld(pointerInside(lParam));
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!pressed_) return 0;
+        const bool inside = pointerInside(lParam);
+        ReleaseCapture();  // ends the press (WM_CAPTURECHANGED)
+        if (inside) click();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        pressed_ = false;
+        setHeld(false);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN && !modifierDown()) {
+            click();
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == L' ') {
+            click();
+            return 0;
+        }
+        return 0;  // no other character does anything, and nothing beeps
+    }
+    return PaintedControl::handleMessage(message, wParam, lParam);
+}
+
+}  // namespace jov::widgets

@@ -1,0 +1,42 @@
+// The glass button (class TAdvGlassButton): a rounded, half-transparent body over its parent with a
+// shine on the upper half, a glow while the left mouse button holds it, a focus mark, and a
+// centred, word-wrapped caption. A press takes the focus and captures the mouse; the release
+// inside clicks. Enter (without Shift, Ctrl or Alt) and each Space character click too.
+#pragma once
+#include <string>
+
+#include "common/color.h"
+#include "forms/win/control_registry.h"
+#include "widgets/win/painted_control.h"
+#include "forms/win/form.h"
+#include "widgets/win/layout_font.h"
+
+namespace jov::widgets {
+
+class GlassButton : public PaintedControl {
+public:
+    explicit GlassButton(const forms::ComponentContext& context);
+    ~GlassButton() override;
+
+    bool isTabStop() const override { return true; }
+    void click();
+
+protected:
+    void paint(HDC dc) const override;
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void paintCaption(HDC dc, const RECT& area) const;
+    bool pointerInside(LPARAM lParam) const;
+    void setHeld(bool held);
+
+    std::wstring caption_;
+    HFONT font_ = nullptr;
+    Color fontColor_, backColor_, outerBorderColor_, innerBorderColor_, shineColor_, glowColor_;
+    bool showFocusRect_ = true;
+    forms::Handler onClick_;
+    bool pressed_ = false;  // the left button went down here and has not been released
+    bool held_ = false;     // pressed and the pointer is over the button: the glow shows
+};
+
+}  // namespace jov::widgets

@@ -1,0 +1,24 @@
+// Fonts as the layout sets them: <prefix>.Name, <prefix>.Height (negative: the em height in
+// pixels at 96 dpi) and <prefix>.Style, scaled to the form's resolution.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "forms/win/form.h"
+
+namespace jov::widgets {
+
+struct LayoutFont {
+    std::wstring name = L"Tahoma";
+    int height = -11;  // GDI's lfHeight, already scaled
+    bool bold = false, italic = false, underline = false;
+};
+
+LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, std::string_view prefix);
+
+// A GDI font; the caller deletes it with DeleteObject.
+HFONT createFont(const LayoutFont& font, BYTE quality = CLEARTYPE_QUALITY);
+
+}  // namespace jov::widgets
