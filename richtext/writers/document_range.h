@@ -3,10 +3,12 @@
 // item has length 1 (offset 0 before it, 1 after it). The whole document runs from (0, 0) to
 // (items.size(), 0).
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
 #include "richtext/document/document.h"
+#include "richtext/selection/position.h"
 
 namespace jov::richtext {
 
@@ -19,6 +21,11 @@ struct DocumentRange {
     DocumentPosition start;
     DocumentPosition end;
     static DocumentRange whole(const Document& document) { return {{0, 0}, {document.items.size(), 0}}; }
+    // A selection's range, within the document its path leads to (the caller resolves the path).
+    static DocumentRange of(const DocRange& range) {
+        return {{size_t(std::max(range.start.item, 0)), range.start.offset},
+                {size_t(std::max(range.end.item, 0)), range.end.offset}};
+    }
 };
 
 // The length of an item in range offsets (see above).
