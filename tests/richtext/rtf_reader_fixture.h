@@ -1,0 +1,103 @@
+// Shared by the RTF reader's tests: the view's real starting sheet and reading settings (from the
+// layout resource), reading a string onto a copy of them, and the text of a document by paragraph.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "forms/layout_resource.h"
+#include "intro/read_settings.h"
+#include "intro/style_sheet_content.h"
+#include "richtext/encoding/system_code_page.h"
+#include "richtext/rtf/rtf_reader.h"
+
+namespace jov::richtext::rtf_fixture {
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct ViewSetup {
+    StyleSheet sheet;
+    ReadSettings settings;
+};
+
+// The sheet's starting content and RichViewEdit1's settings, parsed once.
+inline const ViewSetup& viewSetup() {
+    static const ViewSetup setup = [] {
+        ViewSetup made;
+        forms::LayoutObject root;
+        std::string layout = readFile(JOV_SOURCE_DIR "/resources/jov80p.layout");
+        if (forms::parseLayout(layout, root)) return made;
+        intro::fillStyleSheet(*root.child("RVStyle1"), made.sheet);
+        made.settings = intro::readSettingsFrom(*root.child("RichViewEdit1"));
+        return made;
+    }();
+    return setup;
+}
+
+struct Loaded {
+    StyleSheet sheet;
+    Document doc;
+    ReadResult result;
+};
+
+inline Loaded load(std::string_view rtf, const ReadSettings& settings = viewSetup().settings,
+                   const CodePageConverter& converter = systemCodePageConverter()) {
+    Loaded loaded{viewSetup().sheet, {}, {}};
+    loaded.result = readRtf(rtf, loaded.doc, loaded.sheet, settings, converter);
+    return loaded;
+}
+
+// The text of each paragraph (list markers and note marks included, pictures and tables left out).
+inline std::vector<std::u16string> paragraphs(const Document& doc) {
+    std::vector<std::u16string> out;
+    for (const Item& item : doc.items) {
+        if (item.startsParagraph() || out.empty()) out.emplace_back();
+        if (item.kind == ItemKind::ListMarker) out.back() += doc.markers[size_t(item.payload)].text + u" ";
+        else if (item.kind == ItemKind::Text || item.kind == ItemKind::NoteReference) out.back() += doc.textOf(item);
+    }
+    return out;
+}
+
+inline std::string utf8(std::u16string_view text);
+
+// All paragraphs in UTF-8, separated by '|', for short comparisons.
+inline std::string allText(const Document& doc) {
+    std::u16string out;
+    for (const std::u16string& paragraph : paragraphs(doc)) {
+        if (!out.empty()) out += u'|';
+        out += paragraph;
+    }
+    return utf8(out);
+}
+
+// The items of the text kind, in order.
+inline std::vector<const Item*> textItems(const Document& doc) {
+    std::vector<const Item*> out;
+    for (const Item& item : doc.items)
+        if (item.kind == ItemKind::Text) out.push_back(&item);
+    return out;
+}
+
+inline std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        } else if (c < 0x80) out.push_back(char(c));
+        else if (c < 0x800) out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        else out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+
+}  // namespace jov::richtext::rtf_fixture
