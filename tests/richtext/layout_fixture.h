@@ -2,6 +2,7 @@
 // metrics measure exactly (text style 0: 10 px per character, 20 px high with the baseline 16 px
 // down; style 1: twice that), documents built by hand, and readers of the display list.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "richtext/layout/fixed_metrics.h"
 #include "richtext/layout/item_text.h"
 #include "richtext/layout/layouter.h"
+#include "richtext/selection/position.h"
+
+namespace jov::richtext {
+inline void PrintTo(const TextPos& p, std::ostream* os) { *os << "(" << p.item << ", " << p.offset << ")"; }
+}  // namespace jov::richtext
 
 namespace jov::richtext::testing {
 

@@ -1,0 +1,54 @@
+// A Canvas that writes down every call, for tests of painting: what was drawn, where, in which
+// colour, with which font and text.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "richtext/layout/canvas.h"
+
+namespace jov::richtext::testing {
+
+struct CanvasCall {
+    enum Kind { FillRect, Text, Line, DottedLine, Ellipse, Polygon, Picture, PushClip, PopClip } kind;
+    Rect rect;                 // fill, ellipse, picture, clip
+    std::vector<Point> points; // line ends, polygon corners, text origin (x, baseline)
+    Color color;
+    std::u16string text;
+    FontId font = 0;
+    int width = 0;             // line width
+};
+
+class RecordingCanvas final : public Canvas {
+public:
+    void fillRect(const Rect& rect, Color color) override { calls.push_back({CanvasCall::FillRect, rect, {}, color}); }
+    void text(int x, int baselineY, FontId font, std::u16string_view text, Color color,
+              std::span<const int> advances) override {
+        calls.push_back({CanvasCall::Text, {}, {{x, baselineY}}, color, std::u16string(text), font});
+    }
+    void line(Point from, Point to, Color color, int width) override {
+        calls.push_back({CanvasCall::Line, {}, {from, to}, color, {}, 0, width});
+    }
+    void dottedLine(Point from, Point to, Color color) override {
+        calls.push_back({CanvasCall::DottedLine, {}, {from, to}, color});
+    }
+    void fillEllipse(const Rect& bounds, Color color) override { calls.push_back({CanvasCall::Ellipse, bounds, {}, color}); }
+    void fillPolygon(std::span<const Point> points, Color color) override {
+        calls.push_back({CanvasCall::Polygon, {}, std::vector<Point>(points.begin(), points.end()), color});
+    }
+    void picture(const jov::richtext::Picture& picture, const Rect& bounds) override {
+        calls.push_back({CanvasCall::Picture, bounds});
+    }
+    void pushClip(const Rect& rect) override { calls.push_back({CanvasCall::PushClip, rect}); }
+    void popClip() override { calls.push_back({CanvasCall::PopClip}); }
+
+    std::vector<CanvasCall> of(CanvasCall::Kind kind) const {
+        std::vector<CanvasCall> out;
+        for (const CanvasCall& c : calls)
+            if (c.kind == kind) out.push_back(c);
+        return out;
+    }
+
+    std::vector<CanvasCall> calls;
+};
+
+}  // namespace jov::richtext::testing
