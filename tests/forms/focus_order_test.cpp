@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/forms/layout_files.h"
 
 namespace jov::forms {
 namespace {
@@ -81,11 +81,8 @@ std::vector<std::string> namesOf(const std::vector<const LayoutObject*>& objects
 }
 
 TEST(FocusOrder, TabStopsOfTheMainWindow) {
-    std::ifstream in(JOV_SOURCE_DIR "/resources/jov80p.layout", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     LayoutObject form;
-    ASSERT_FALSE(parseLayout(text.str(), form));
+    ASSERT_FALSE(parseLayout(mainWindowLayout(), form));
     EXPECT_EQ(namesOf(tabStopsOf(form)), (std::vector<std::string>{"AdvGlassButton1", "AdvGlassButton2",
                                                                     "AdvGlassButton3", "AdvGlassButton6",
                                                                     "RichViewEdit1"}));

@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "forms/layout_values.h"
+#include "tests/forms/layout_files.h"
 
 namespace jov::forms {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string mainWindowLayout() { return readFile(JOV_SOURCE_DIR "/resources/jov80p.layout"); }
 
 // Wraps one property in an object so a value can be tested on its own.
 std::string withProperty(std::string_view value) {
@@ -94,20 +83,19 @@ TEST(LayoutResource, ParsesTheMainWindow) {
     EXPECT_EQ(picture->size(), declaredSize);
 }
 
-// Cutting the resource anywhere before its final 'end' must give an error, never a crash, and
-// the error must point inside the text.
-TEST(LayoutResource, EveryTruncationOfTheMainWindowFails) {
-    std::string text = mainWindowLayout();
+// Cutting a resource anywhere before its final 'end' must give an error, never a crash, and the
+// error must point inside the text. A fixture with every construct is cut at every byte; the main
+// window's resource, which repeats them, at a stride (cutting it at every byte is slow under ASan).
+void expectEveryCutFails(const std::string& text, size_t stride) {
+    LayoutObject whole;
+    ASSERT_FALSE(parseLayout(text, whole));
     size_t finalEnd = text.rfind("end");
     ASSERT_NE(finalEnd, std::string::npos);
     int lines = 1;
     for (char c : text) lines += c == '\n';
-    // Every cut in the structured part; the long run of picture bytes is sampled.
-    size_t pictureStart = text.find("InvalidPicture.Data");
-    ASSERT_NE(pictureStart, std::string::npos);
     std::vector<size_t> cuts;
-    for (size_t length = 0; length < finalEnd; length += length < pictureStart + 40 ? 1 : 37) cuts.push_back(length);
-    for (size_t length = finalEnd - 40; length < finalEnd + 3; ++length) cuts.push_back(length);
+    for (size_t length = 0; length < finalEnd; length += stride) cuts.push_back(length);
+    for (size_t length = finalEnd; length < finalEnd + 3; ++length) cuts.push_back(length);
     for (size_t length : cuts) {
         LayoutObject root;
         LayoutError error = parseLayout(std::string_view(text).substr(0, length), root);
@@ -116,6 +104,11 @@ TEST(LayoutResource, EveryTruncationOfTheMainWindowFails) {
         ASSERT_LE(error.line, lines);
         ASSERT_GE(error.column, 1);
     }
+}
+
+TEST(LayoutResource, EveryTruncationFails) {
+    expectEveryCutFails(readFile(JOV_TEST_DATA_DIR "/layout/every-construct.layout"), 1);
+    expectEveryCutFails(mainWindowLayout(), 37);
 }
 
 struct ValueCase {
