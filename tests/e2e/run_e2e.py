@@ -15,7 +15,9 @@ import tempfile
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts")]
+import assemble_medium  # noqa: E402
 from wine_desktop import (WORK_AREA, Display, Failure, LauncherRun, StandinLog, check, colour_near,  # noqa: E402
                           hex_colour, prepare_prefix, split_command_line, windows_path)
 
@@ -41,10 +43,8 @@ class Case:
         self.media = []
 
     def medium(self, folder_name="medium", with_introduction=True):
-        sys.path.insert(0, os.path.join(self.args.source_dir, "scripts"))
-        from assemble_medium import assemble
         folder = os.path.join(self.temp, folder_name)
-        assemble(folder, self.args.launcher, self.args.standin, self.args.demo_dir, with_introduction)
+        assemble_medium.assemble(folder, self.args.launcher, self.args.standin, self.args.demo_dir, with_introduction)
         self.media.append(folder)
         return folder
 
