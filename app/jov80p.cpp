@@ -19,18 +19,20 @@ void TForm2::componentsCreated() {
     AdvGlassButton6 = find<forms::Control>("AdvGlassButton6");
     RichViewEdit1 = find<forms::Control>("RichViewEdit1");
     RVStyle1 = findComponent("RVStyle1");
+    commands_ = std::make_unique<launch::LaunchCommands>(modulePath_, shell_, reinterpret_cast<launch::WindowHandle>(hwnd()),
+                                                         [this] { close(); });
 }
 
 void TForm2::FormCreate() { loadIntroduction(); }
 
 void TForm2::loadIntroduction() {}
 
-void TForm2::AdvGlassButton1Click() {}
+void TForm2::AdvGlassButton1Click() { commands_->AdvGlassButton1Click(); }
 
-void TForm2::AdvGlassButton2Click() { close(); }
+void TForm2::AdvGlassButton2Click() { commands_->AdvGlassButton2Click(); }
 
-void TForm2::AdvGlassButton3Click() {}
+void TForm2::AdvGlassButton3Click() { commands_->AdvGlassButton3Click(); }
 
-void TForm2::AdvGlassButton6Click() {}
+void TForm2::AdvGlassButton6Click() { commands_->AdvGlassButton6Click(); }
 
 }  // namespace jov::app

@@ -1,7 +1,12 @@
 // The launcher's main window, Form2 of class TForm2: the controls that its layout resource
 // (resources/jov80p.layout) builds, and the handlers that the resource binds to their events.
 #pragma once
+#include <memory>
+
 #include "forms/win/form.h"
+#include "launch/launch_commands.h"
+#include "launch/win/module_path_win.h"
+#include "launch/win/shell_launcher_win.h"
 
 namespace jov::app {
 
@@ -29,6 +34,11 @@ protected:
     void componentsCreated() override;
 
 private:
+    launch::Win32ModulePath modulePath_;
+    launch::Win32ShellLauncher shell_;
+    // The buttons' commands; made once the window exists, since the shell is given it as owner.
+    std::unique_ptr<launch::LaunchCommands> commands_;
+
     // Empties the view, appends program folder + "gioithieu.rtf" to it and lays it out for the
     // view's width. The introduction view fills this in; the window is shown only after it returns.
     void loadIntroduction();

@@ -29,4 +29,12 @@ GlassButtonGeometry glassButtonGeometry(int width, int height, float cornerRadiu
     return geometry;
 }
 
+float glowStrength(const RectF& glow, float x, float y) {
+    if (glow.width <= 0 || glow.height <= 0) return 0;
+    const float dx = (x - (glow.left + glow.width / 2)) / (glow.width / 2);
+    const float dy = (y - (glow.top + glow.height / 2)) / (glow.height / 2);
+    const float distance2 = dx * dx + dy * dy;
+    return distance2 >= 1 ? 0.0f : (1 - distance2) * (1 - distance2);
+}
+
 }  // namespace jov::widgets

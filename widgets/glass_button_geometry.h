@@ -29,4 +29,8 @@ struct GlassButtonGeometry {
 // `cornerRadius` is the outer radius in pixels (already scaled for the resolution).
 GlassButtonGeometry glassButtonGeometry(int width, int height, float cornerRadius);
 
+// How strongly the glow shows at the point (x, y): 1 at the centre of the `glow` ellipse, falling
+// smoothly to 0 at its edge and beyond.
+float glowStrength(const RectF& glow, float x, float y);
+
 }  // namespace jov::widgets

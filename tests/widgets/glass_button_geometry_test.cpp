@@ -43,5 +43,17 @@ TEST(GlassButtonGeometry, TinyButtonsKeepShapesValid) {
     }
 }
 
+TEST(GlowStrength, FullAtTheCentreFadingToNothingAtTheEdge) {
+    const RectF glow{0, 0, 200, 40};  // centre (100, 20)
+    EXPECT_FLOAT_EQ(glowStrength(glow, 100, 20), 1.0f);
+    EXPECT_FLOAT_EQ(glowStrength(glow, 200, 20), 0.0f);
+    EXPECT_FLOAT_EQ(glowStrength(glow, 100, -5), 0.0f);
+    EXPECT_FLOAT_EQ(glowStrength(glow, 500, 500), 0.0f);
+    const float near = glowStrength(glow, 110, 20), far = glowStrength(glow, 150, 20);
+    EXPECT_GT(near, far);
+    EXPECT_GT(far, 0.0f);
+    EXPECT_FLOAT_EQ(glowStrength(RectF{0, 0, 0, 10}, 0, 5), 0.0f);  // a degenerate ellipse shows nothing
+}
+
 }  // namespace
 }  // namespace jov::widgets

@@ -74,16 +74,7 @@ void GlassButton::paint(HDC dc) const {
 
         Gdiplus::Region bodyRegion(&body);
         graphics.SetClip(&bodyRegion);
-        if (held_) {
-            Gdiplus::GraphicsPath glow;
-            glow.AddEllipse(toGdiplusRect(shape.glow));
-            Gdiplus::PathGradientBrush glowBrush(&glow);
-            glowBrush.SetCenterColor(toGdiplusColor(forms::resolveColor(glowColor_, 0), kGlowAlpha));
-            Gdiplus::Color edge = toGdiplusColor(forms::resolveColor(glowColor_, 0), 0);
-            INT edgeCount = 1;
-            glowBrush.SetSurroundColors(&edge, &edgeCount);
-            graphics.FillPath(&glowBrush, &glow);
-        }
+        if (held_) paintGlow(graphics, shape.glow, area.right, area.bottom);
         const uint32_t shine = forms::resolveColor(shineColor_, 0xFFFFFF);
         const Gdiplus::RectF shineRect = toGdiplusRect(shape.shine);
         if (shineRect.Height > 0 && shineRect.Width > 0) {
@@ -116,6 +107,28 @@ void GlassButton::paint(HDC dc) const {
     RECT captionArea{shape.caption.left, shape.caption.top, shape.caption.left + shape.caption.width,
                      shape.caption.top + shape.caption.height};
     paintCaption(dc, captionArea);
+}
+
+void GlassButton::paintGlow(Gdiplus::Graphics& graphics, const RectF& glow, int width, int height) const {
+    // Drawn pixel by pixel into a bitmap with premultiplied alpha: a radial fade that looks the same
+    // wherever GDI+ runs.
+    Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppPARGB);
+    Gdiplus::BitmapData data{};
+    const Gdiplus::Rect all(0, 0, width, height);
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
+    const uint32_t color = forms::resolveColor(glowColor_, 0);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
+        for (int x = 0; x < width; ++x) {
+            const float strength = glowStrength(glow, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const uint32_t alpha = static_cast<uint32_t>(strength * kGlowAlpha + 0.5f);
+            const uint32_t red = ((color >> 16) & 0xFF) * alpha / 255, green = ((color >> 8) & 0xFF) * alpha / 255,
+                           blue = (color & 0xFF) * alpha / 255;
+            row[x] = (alpha << 24) | (red << 16) | (green << 8) | blue;
+        }
+    }
+    bitmap.UnlockBits(&data);
+    graphics.DrawImage(&bitmap, 0, 0, width, height);
 }
 
 void GlassButton::paintCaption(HDC dc, const RECT& area) const {

@@ -9,6 +9,8 @@
 #include "forms/win/control_registry.h"
 #include "widgets/win/painted_control.h"
 #include "forms/win/form.h"
+#include "widgets/glass_button_geometry.h"
+#include "widgets/win/gdiplus.h"
 #include "widgets/win/layout_font.h"
 
 namespace jov::widgets {
@@ -26,6 +28,7 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void paintGlow(Gdiplus::Graphics& graphics, const RectF& glow, int width, int height) const;
     void paintCaption(HDC dc, const RECT& area) const;
     bool pointerInside(LPARAM lParam) const;
     void setHeld(bool held);
