@@ -817,7 +817,10 @@ void RtfReader::finishListLevel() {
         const FontEntry* entry = font(state.chr.font);
         if (entry) {
             level.fontName = entry->name;
-            level.fontCharset = settings_.useCharsetForUnicode || entry->charset < 0 ? kDefaultCharset : entry->charset;
+            // A symbol font keeps its character set: its marker is a glyph code, not a letter.
+            level.fontCharset = entry->charset == kSymbolCharset                             ? kSymbolCharset
+                                : settings_.useCharsetForUnicode || entry->charset < 0 ? kDefaultCharset
+                                                                                        : entry->charset;
         }
     } else if (level.type != ListType::Bullet) {
         level.fontName = wantedTextStyle(state.chr).fontName;
@@ -1078,8 +1081,9 @@ bool RtfReader::endGroup() {
             legacy.level.formatString = legacy.before + (legacy.bullet ? u"" : u"%0") + legacy.after;
             if (legacy.bullet && legacy.level.formatString.empty()) legacy.level.formatString = u"\u00B7";
             if (state.chr.font >= 0) {
-                if (const FontEntry* entry = font(state.chr.font)) legacy.level.fontName = entry->name;
-                legacy.level.fontCharset = kDefaultCharset;
+                const FontEntry* entry = font(state.chr.font);
+                if (entry) legacy.level.fontName = entry->name;
+                legacy.level.fontCharset = entry && entry->charset == kSymbolCharset ? kSymbolCharset : kDefaultCharset;
             } else if (!legacy.bullet) {
                 legacy.level.fontName = wantedTextStyle(state.chr).fontName;
                 legacy.level.fontCharset = kDefaultCharset;

@@ -71,10 +71,8 @@ inline std::string utf8(std::u16string_view text);
 // All paragraphs in UTF-8, separated by '|', for short comparisons.
 inline std::string allText(const Document& doc) {
     std::u16string out;
-    for (const std::u16string& paragraph : paragraphs(doc)) {
-        if (!out.empty()) out += u'|';
-        out += paragraph;
-    }
+    std::vector<std::u16string> all = paragraphs(doc);
+    for (size_t i = 0; i < all.size(); ++i) out += (i ? u"|" : u"") + all[i];
     return utf8(out);
 }
 

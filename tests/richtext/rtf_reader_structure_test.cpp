@@ -1,0 +1,244 @@
+// The RTF reader's structures: pictures of every format (and unknown or damaged ones), tables
+// with nesting, notes, bookmarks and lists, under the view's settings.
+#include <gtest/gtest.h>
+
+#include "richtext/rtf/bitmap_file.h"
+#include "rtf_reader_fixture.h"
+
+namespace jov::richtext {
+namespace {
+
+using namespace rtf_fixture;
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
+}
+
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
+    png.insert(png.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+    return png;
+}
+
+std::vector<uint8_t> dib2x2() {
+    std::vector<uint8_t> dib(40 + 16, 0);
+    dib[0] = 40;
+    dib[4] = 2;    // width
+    dib[8] = 2;    // height
+    dib[12] = 1;   // planes
+    dib[14] = 24;  // bits per pixel
+    return dib;
+}
+
+std::vector<uint8_t> wmfStandard() { return {1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
+
+std::vector<uint8_t> emfHeader() {
+    std::vector<uint8_t> emf(88, 0);
+    emf[0] = 1;
+    emf[40] = ' ';
+    emf[41] = 'E';
+    emf[42] = 'M';
+    emf[43] = 'F';
+    return emf;
+}
+
+std::string pict(const std::string& words, const std::string& data) {
+    return "{\\rtf1 a{\\pict" + words + " " + data + "}b}";
+}
+
+TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
+    const std::vector<uint8_t> smallPng = pngHeader(5, 6);
+    std::vector<uint8_t> placeable = {0xD7, 0xCD, 0xC6, 0x9A};
+    placeable.resize(22, 0);
+    for (uint8_t b : wmfStandard()) placeable.push_back(b);
+    const struct {
+        std::string rtf;
+        PictureFormat format;
+        int width, height;
+        const char* point;
+    } kCases[] = {
+        {pict("\\pngblip", hex(pngHeader(40, 30))), PictureFormat::Png, 40, 30, "PNG: size from its header"},
+        {pict("\\pngblip\\picwgoal1440\\pichgoal720", hex(pngHeader(40, 30))), PictureFormat::Png, 96, 48,
+         "goal sizes in twips"},
+        {pict("\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200", hex(pngHeader(4, 3))),
+         PictureFormat::Png, 48, 96, "scaled"},
+        {pict("\\jpegblip\\picw20\\pich10", "ffd8ffe000104a464946"), PictureFormat::Jpeg, 20, 10, "JPEG"},
+        {pict("\\dibitmap0\\picw2\\pich2", hex(dib2x2())), PictureFormat::Bmp, 2, 2, "DIB becomes a BMP file"},
+        {pict("\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw2\\pich2", "c0004000"),
+         PictureFormat::Bmp, 2, 2, "device-dependent bitmap"},
+        {pict("\\wmetafile8\\picw2540\\pich1270", hex(wmfStandard())), PictureFormat::Wmf, 96, 48,
+         "metafile sizes in 0.01 mm"},
+        {pict("\\wmetafile8\\picwgoal300\\pichgoal150", hex(placeable)), PictureFormat::Wmf, 20, 10, "placeable WMF"},
+        {pict("\\emfblip\\picwgoal150\\pichgoal150", hex(emfHeader())), PictureFormat::Emf, 10, 10, "EMF"},
+        {"{\\rtf1 a{\\pict\\pngblip\\bin" + std::to_string(smallPng.size()) + " " +
+             std::string(smallPng.begin(), smallPng.end()) + "}b}",
+         PictureFormat::Png, 5, 6, "raw \\bin data"},
+        {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + hex(pngHeader(7, 7)) + "}}{\\nonshppict{\\pict\\wmetafile8 " +
+             hex(wmfStandard()) + "}}b}",
+         PictureFormat::Png, 7, 7, "\\shppict wins over \\nonshppict"},
+    };
+    for (const auto& c : kCases) {
+        Loaded loaded = load(c.rtf);
+        EXPECT_TRUE(loaded.result.ok()) << c.point;
+        EXPECT_EQ(allText(loaded.doc), "ab") << c.point;
+        ASSERT_EQ(loaded.doc.pictures.size(), 1u) << c.point;
+        const Picture& picture = loaded.doc.pictures[0];
+        EXPECT_EQ(picture.format, c.format) << c.point;
+        EXPECT_EQ(picture.widthPx, c.width) << c.point;
+        EXPECT_EQ(picture.heightPx, c.height) << c.point;
+        ASSERT_EQ(loaded.doc.items.size(), 3u) << c.point;
+        EXPECT_EQ(loaded.doc.items[1].kind, ItemKind::Picture) << c.point;
+        if (c.format == PictureFormat::Bmp) {
+            EXPECT_TRUE(decodeBmp(picture.data).has_value()) << c.point;
+        }
+    }
+}
+
+TEST(RtfReaderPictures, UnknownFormatsShowTheInvalidPictureAndBadDataStops) {
+    for (const char* words : {"\\macpict", "\\pmmetafile1", ""}) {
+        Loaded loaded = load(pict(words, "0011223344"));
+        EXPECT_TRUE(loaded.result.ok()) << words;
+        ASSERT_EQ(loaded.doc.pictures.size(), 1u) << words;
+        const Picture& picture = loaded.doc.pictures[0];
+        EXPECT_EQ(picture.format, PictureFormat::Bmp) << words;
+        auto bitmap = decodeBmp(picture.data);
+        ASSERT_TRUE(bitmap.has_value()) << words;
+        EXPECT_EQ(bitmap->pixels, viewSetup().sheet.invalidPicture.pixels) << words;
+        EXPECT_EQ(picture.widthPx, 32);
+    }
+    const struct {
+        std::string words, data;
+    } kBad[] = {
+        {"\\pngblip", "0011223344556677"}, {"\\pngblip", ""}, {"\\jpegblip", "ffd9"}, {"\\dibitmap0", "28000000"},
+        {"\\wmetafile8", "0200090000"},   {"\\emfblip", hex(std::vector<uint8_t>(88, 0))},
+    };
+    for (const auto& bad : kBad) {
+        Loaded loaded = load("{\\rtf1 before\\par a{\\pict" + bad.words + " " + bad.data + "}b}");
+        EXPECT_EQ(loaded.result.status, ReadStatus::BadPicture) << bad.words;
+        EXPECT_EQ(allText(loaded.doc), "before|a") << bad.words;
+        EXPECT_TRUE(loaded.doc.pictures.empty()) << bad.words;
+    }
+}
+
+TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {
+    const std::string rtf =
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}before\\par"
+        "\\trowd\\trleft150\\clcbpat1\\clbrdrt\\brdrs\\brdrw30\\cellx1500\\cellx4500"
+        "\\pard\\intbl one\\cell two\\par lines\\cell\\row"
+        "\\trowd\\cellx1500\\clvmrg\\cellx4500"
+        "\\pard\\intbl three\\cell\\cell\\row"
+        "\\pard after\\par}";
+    Loaded loaded = load(rtf);
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(allText(loaded.doc), "before||after");  // the table is an item of its own paragraph
+    ASSERT_EQ(loaded.doc.tables.size(), 1u);
+    const Table& table = loaded.doc.tables[0];
+    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows[0].cells.size(), 2u);
+    EXPECT_EQ(table.rows[0].leftPx, 10);
+    EXPECT_EQ(table.rows[0].cells[0].widthPx, 90);   // (1500 - 150) twips
+    EXPECT_EQ(table.rows[0].cells[1].widthPx, 200);  // (4500 - 1500) twips
+    EXPECT_EQ(table.rows[0].cells[0].background, Color::fromRgb(0xFF0000));
+    EXPECT_EQ(table.rows[0].cells[0].borderWidth, 2);
+    EXPECT_EQ(table.rows[0].cells[1].borderWidth, 0);
+    EXPECT_EQ(allText(*table.rows[0].cells[0].content), "one");
+    EXPECT_EQ(allText(*table.rows[0].cells[1].content), "two|lines");
+    EXPECT_EQ(table.rows[0].cells[1].rowSpan, 2);  // the cell below merges into it
+    EXPECT_EQ(table.rows[1].cells[1].rowSpan, 0);
+
+    const std::string nested =
+        "{\\rtf1\\trowd\\cellx5000\\pard\\intbl\\itap1 outer\\par"
+        "\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}"
+        "{\\nonesttables fallback\\par}\\pard\\intbl\\itap1 tail\\cell\\row\\pard end\\par}";
+    Loaded two = load(nested);
+    ASSERT_TRUE(two.result.ok());
+    EXPECT_EQ(allText(two.doc), "|end");
+    ASSERT_EQ(two.doc.tables.size(), 1u);
+    const Document& outerCell = *two.doc.tables[0].rows.at(0).cells.at(0).content;
+    EXPECT_EQ(allText(outerCell), "outer||tail");
+    ASSERT_EQ(outerCell.tables.size(), 1u);
+    const TableRow& inner = outerCell.tables[0].rows.at(0);
+    ASSERT_EQ(inner.cells.size(), 2u);
+    EXPECT_EQ(allText(*inner.cells[0].content), "A");
+    EXPECT_EQ(allText(*inner.cells[1].content), "B");
+    EXPECT_EQ(inner.cells[1].widthPx, 100);
+}
+
+TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
+    Loaded loaded = load("{\\rtf1 text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.}more\\par"
+                         "{\\*\\bkmkstart part2}{\\*\\bkmkend part2}Second\\par{\\*\\bkmkstart end}}");
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(allText(loaded.doc), "text1more|Second");
+    ASSERT_EQ(loaded.doc.notes.size(), 1u);
+    EXPECT_EQ(loaded.doc.items[1].kind, ItemKind::NoteReference);
+    EXPECT_EQ(loaded.doc.notes[0].kind, NoteKind::Footnote);
+    EXPECT_EQ(allText(*loaded.doc.notes[0].content), "1 The note.");
+
+    const Item& second = loaded.doc.items[3];
+    ASSERT_GE(second.checkpointNo, 0);
+    EXPECT_EQ(loaded.doc.checkpoints[size_t(second.checkpointNo)], u"part2");
+    EXPECT_EQ(loaded.doc.textOf(second), u"Second");
+    ASSERT_GE(loaded.doc.trailingCheckpoint, 0);
+    EXPECT_EQ(loaded.doc.checkpoints[size_t(loaded.doc.trailingCheckpoint)], u"end");
+
+    ReadSettings settings = viewSetup().settings;
+    settings.ignoreNotes = settings.ignoreBookmarks = true;
+    Loaded ignored = load("{\\rtf1 a{\\footnote note}{\\*\\bkmkstart x}b}", settings);
+    EXPECT_EQ(allText(ignored.doc), "ab");
+    EXPECT_TRUE(ignored.doc.checkpoints.empty());
+}
+
+TEST(RtfReaderLists, ListsAreMatchedOrAppendedAndNumbered) {
+    // A Symbol bullet at 24 px like the sheet's "Bullets", and a numbered list with two levels.
+    const std::string rtf =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable"
+        "{\\list{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li360}"
+        "\\listid10}"
+        "{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01);}{\\levelnumbers\\'01\\'03;}\\fi-360\\li1440}"
+        "\\listid20}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid10\\ls1}{\\listoverride\\listid20\\ls2}}"
+        "\\pard\\ls1\\li360\\fi-360{\\listtext\\f1\\'b7\\tab}dot\\par"
+        "\\pard\\ls2\\li720\\fi-360{\\listtext 1.\\tab}one\\par"
+        "\\pard\\ls2\\ilvl1\\li1440\\fi-360{\\listtext a)\\tab}sub\\par"
+        "\\pard\\ls2\\ilvl1\\li1440\\fi-360 sub2\\par"
+        "\\pard\\ls2\\li720\\fi-360 two\\par"
+        "\\pard plain\\par}";
+    Loaded loaded = load(rtf);
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(allText(loaded.doc), "\u00B7 dot|1. one|1.a) sub|1.b) sub2|2. two|plain");
+    EXPECT_EQ(loaded.sheet.listCount(), 2);  // the bullet list is the sheet's own
+    EXPECT_EQ(loaded.doc.markers[0].listNo, 0);
+    EXPECT_EQ(loaded.doc.markers[1].listNo, 1);
+    const ListStyle& numbered = loaded.sheet.list(1);
+    ASSERT_EQ(numbered.levels.size(), 2u);
+    EXPECT_EQ(numbered.levels[1].type, ListType::LowerAlpha);
+    EXPECT_EQ(numbered.levels[1].leftIndent, 96);
+
+    // Legacy \pn numbering.
+    Loaded legacy = load("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                         "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}a\\par"
+                         "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}b\\par"
+                         "\\pard{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}c\\par}");
+    EXPECT_EQ(allText(legacy.doc), "\u00B7 a|3. b|4. c");
+
+    // Outside rvrsAddIfNeeded lists are not read: their text shows as written.
+    ReadSettings settings = viewSetup().settings;
+    settings.paraStyleMode = StyleReadMode::UseClosest;
+    Loaded unread = load(rtf, settings);
+    EXPECT_EQ(unread.sheet.listCount(), 1);
+    EXPECT_TRUE(unread.doc.markers.empty());
+    EXPECT_EQ(paragraphs(unread.doc)[1], u"1.\tone");
+}
+
+}  // namespace
+}  // namespace jov::richtext
