@@ -14,9 +14,9 @@ esac
 [ -f "$exe" ] || { echo "FAIL $exe: missing" >&2; exit 1; }
 
 # DLLs that every supported Windows has (Vista to 10).
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll imm32.dll kernel32.dll msimg32.dll
+system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll imm32.dll kernel32.dll msimg32.dll
   msvcrt.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll
-  winmm.dll "
+  winmm.dll)
 
 headers=$("$objdump" -p "$exe" 2>&1) || { echo "FAIL $exe: not a $format file" >&2; exit 1; }
 faults=()
@@ -25,7 +25,7 @@ grep -Eq "^Magic[[:space:]]+[0-9a-f]+[[:space:]]+\(${magic//+/\\+}\)" <<<"$heade
 grep -Eq '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$headers" || faults+=("not a GUI program")
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 for dll in $imports; do
-  [[ $system_dlls == *" $dll "* ]] || faults+=("imports $dll")
+  [[ " ${system_dlls[*]} " == *" $dll "* ]] || faults+=("imports $dll")
 done
 
 if [ ${#faults[@]} -gt 0 ]; then
