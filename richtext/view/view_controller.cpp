@@ -112,8 +112,10 @@ ViewActions ViewController::scrollCaretIntoView() {
     Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
     if (caret.empty()) return {};
     int x = scroll_.x, y = scroll_.y;
-    if (caret.top < y) y = caret.top;
-    else if (caret.bottom > y + viewHeight()) y = caret.bottom - viewHeight();
+    // On the first or last line the margin above or below comes into sight as well.
+    if (caret.top < y) y = caret.top <= list_.lines.front().top ? 0 : caret.top;
+    else if (caret.bottom > y + viewHeight())
+        y = caret.bottom >= list_.lines.back().bottom() ? list_.height : caret.bottom - viewHeight();
     if (caret.left < x + kViewMargin) x = caret.left - kViewMargin;
     else if (caret.right > x + viewWidth() - kViewMargin) x = caret.right - viewWidth() + kViewMargin;
     return scrollTo(x, y);
