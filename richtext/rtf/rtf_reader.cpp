@@ -709,7 +709,33 @@ void RtfReader::endCell(int depth) {
         return;
     }
     Story& story = *stories_[size_t(top().story)];
+    depth = std::clamp(depth, 1, kMaxTableDepth);
+    // A \cell ending a paragraph that was not marked as in a table makes that paragraph the cell's
+    // text, as word processors read it; the paragraph's text runs move into the cell.
+    std::u16string adopted;
+    std::vector<Item> adoptedItems;
+    if (int(story.frames.size()) < depth) {
+        Sink& outer = story.frames.empty() ? story.base : story.frames.back().cellSink;
+        if (outer.doc && outer.paraOpen && outer.doc->items.size() > outer.paraFirst) {
+            Document& doc = *outer.doc;
+            auto first = doc.items.begin() + std::ptrdiff_t(outer.paraFirst);
+            bool movable = std::all_of(first, doc.items.end(), [&](const Item& item) {
+                return item.kind == ItemKind::Text && item.checkpointNo < 0 && item.linkNo < 0;
+            });
+            if (movable) {
+                adopted = doc.text.substr(first->textStart);
+                adoptedItems.assign(first, doc.items.end());
+                doc.text.resize(first->textStart);
+                doc.items.erase(first, doc.items.end());
+                outer.paraOpen = false;
+            }
+        }
+    }
     Sink& sink = sinkAtDepth(story, depth);
+    for (const Item& item : adoptedItems) {
+        size_t start = item.textStart - adoptedItems.front().textStart;
+        appendTextItem(sink, std::u16string_view(adopted).substr(start, item.textLength), item.styleNo);
+    }
     endParagraph(sink);
     TableFrame& frame = story.frames.back();
     if (frame.cell + 1 < kMaxCellsPerRow) ++frame.cell;
