@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, JOV10S.ico: a blue rounded square with a white "J" above the three
-ruled lines of a ledger, in 256 (PNG), 96, 48, 32 and 24 pixels (32-bit BMP), antialiased by
-supersampling. Standard library only. Usage: make_icon.py OUTPUT.ico"""
+"""Draws the program's icon, JOV10S.ico: a blue rounded square with a white "J" above the ruled
+line of a ledger, in 256 and 96 pixels (PNG, which keeps the file small) and 48, 32 and 24 pixels
+(32-bit BMP), antialiased by supersampling. Standard library only. Usage: make_icon.py OUTPUT.ico"""
 import struct
 import sys
 import zlib
 
 SIZES = (256, 96, 48, 32, 24)
+PNG_FROM = 96  # sizes from this one up are stored as PNG
 TOP, BOTTOM = (0x4A, 0x7F, 0xE8), (0x1B, 0x3A, 0x9C)  # the square's vertical gradient
-LINE = (0xC4, 0xCA, 0xF7)                              # the ledger's rules
+LINE = (0xC4, 0xCA, 0xF7)                              # the ledger's rule
 
 
 def rounded_square(x, y, radius):
@@ -31,7 +32,8 @@ def letter_j(x, y):
 
 
 def ledger_rule(x, y):
-    return 0.22 <= x <= 0.78 and any(abs(y - r) <= 0.018 for r in (0.84,))
+    """The ruled line of a ledger page under the letter."""
+    return 0.22 <= x <= 0.78 and abs(y - 0.84) <= 0.018
 
 
 def sample(x, y):
@@ -98,7 +100,7 @@ def bmp(rows):
 
 
 def main(path):
-    images = [(size, png(render(size)) if size >= 256 else bmp(render(size))) for size in SIZES]
+    images = [(size, png(render(size)) if size >= PNG_FROM else bmp(render(size))) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in images:
