@@ -1,0 +1,105 @@
+// Scroll bars that show only when needed (and the relayout that a vertical bar forces), wheel
+// notches, and the scroll-bar commands.
+#include <gtest/gtest.h>
+
+#include "view_fixture.h"
+
+namespace jov::richtext {
+namespace {
+
+using testing::ViewFixture;
+
+TEST(ViewScrollBars, ShowOnlyWhenNeeded) {
+    constexpr const char16_t* kLong = u"some_words_that_do_not_wrap_at_spaces_but_by_characters";
+    const struct {
+        const char* note;
+        int paragraphs;
+        const char16_t* text;
+        int pictureWidth;  // 0: none
+        bool vertical, horizontal;
+        int layoutWidth;
+    } cases[] = {
+        {"empty document: a plain white area", 0, u"", 0, false, false, 200},
+        {"short document", 3, u"short", 0, false, false, 200},
+        {"taller than the view: vertical bar, laid out narrower", 10, u"short", 0, true, false, 200 - 17},
+        {"long lines of text never need a horizontal bar", 1, kLong, 0, false, false, 200},
+        {"a picture wider than the text area", 1, u"short", 250, false, true, 200},
+        {"wide picture and tall text", 10, u"short", 250, true, true, 200 - 17},
+    };
+    for (const auto& c : cases) {
+        ViewFixture f;
+        for (int i = 0; i < c.paragraphs; ++i) f.paragraphs({c.text});
+        if (c.pictureWidth) {
+            f.doc.pictures.push_back({PictureFormat::Png, {}, c.pictureWidth, 10});
+            f.doc.appendItem(ItemKind::Picture, -1, 0, true, 0);
+        }
+        f.show(200, 100);
+        ScrollBars bars = f.view.scrollBars();
+        EXPECT_EQ(bars.vertical.visible, c.vertical) << c.note;
+        EXPECT_EQ(bars.horizontal.visible, c.horizontal) << c.note;
+        EXPECT_EQ(f.view.displayList().layoutWidth, c.layoutWidth) << c.note;
+        EXPECT_EQ(bars.vertical.size, f.view.displayList().height) << c.note;
+        EXPECT_EQ(bars.vertical.page, f.view.viewHeight()) << c.note;
+    }
+}
+
+TEST(ViewScrollBars, ResizingRelaysOutAndHidesTheBarWhenTheTextFits) {
+    ViewFixture f;
+    for (int i = 0; i < 4; ++i) f.paragraphs({u"abcdefghij abcdefghij"});  // 2 lines each at 100 px
+    f.show(110 + 17, 150);  // 8 lines = 170 px > 150: bar, text area 100 px
+    EXPECT_TRUE(f.view.scrollBars().vertical.visible);
+    EXPECT_EQ(f.view.displayList().lines.size(), 8u);
+    ViewActions a = f.view.setClientSize(300, 150);  // one line each now: fits, bar gone
+    EXPECT_TRUE(a.scrollBarsChanged);
+    EXPECT_TRUE(a.repaint.has_value());
+    EXPECT_FALSE(f.view.scrollBars().vertical.visible);
+    EXPECT_EQ(f.view.displayList().layoutWidth, 300);
+    EXPECT_EQ(f.view.displayList().lines.size(), 4u);
+}
+
+class ViewScrolling : public ::testing::Test, public ViewFixture {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 50; ++i) paragraphs({u"line"});  // 5 + 1000 + 5 px
+        show(200, 100);
+    }
+    int y() const { return view.scrollPosition().y; }
+};
+
+TEST_F(ViewScrolling, WheelNotchesScrollTwoUnitsPerThreeLines) {
+    view.onWheel(-120, 3);
+    EXPECT_EQ(y(), 20);
+    view.onWheel(-120, 6);
+    EXPECT_EQ(y(), 60);
+    view.onWheel(-60, 3);  // half notches add up
+    view.onWheel(-60, 3);
+    EXPECT_EQ(y(), 80);
+    view.onWheel(120, 3);
+    EXPECT_EQ(y(), 60);
+    view.onWheel(-120, -1);  // a screen per notch
+    EXPECT_EQ(y(), 160);
+    view.onWheel(120 * 100, 3);
+    EXPECT_EQ(y(), 0);  // never above the top
+}
+
+TEST_F(ViewScrolling, ScrollBarCommands) {
+    const struct {
+        ScrollKind kind;
+        int position;
+        int expected;
+    } steps[] = {
+        {ScrollKind::LineDown, 0, 10},    {ScrollKind::PageDown, 0, 110}, {ScrollKind::LineUp, 0, 100},
+        {ScrollKind::ThumbTrack, 333, 333}, {ScrollKind::End, 0, 333},     {ScrollKind::Bottom, 0, 1010 - 100},
+        {ScrollKind::LineDown, 0, 910},   {ScrollKind::Top, 0, 0},        {ScrollKind::PageUp, 0, 0},
+    };
+    for (const auto& step : steps) {
+        view.onScroll(ScrollBar::Vertical, step.kind, step.position);
+        EXPECT_EQ(y(), step.expected) << int(step.kind);
+    }
+    EXPECT_EQ(view.scrollBars().vertical.position, 0);
+    view.onScroll(ScrollBar::Horizontal, ScrollKind::LineDown, 0);
+    EXPECT_EQ(view.scrollPosition().x, 0);  // nothing to scroll sideways
+}
+
+}  // namespace
+}  // namespace jov::richtext
