@@ -209,7 +209,7 @@ void Painter::paintTable(const DisplayList& list, const Piece& p, Point origin, 
 }
 
 void Painter::paintMarks(const DisplayList& list, Point origin, const Rect& clip, int markWidth) {
-    constexpr int kReach = 8;  // the dot and the triangle reach this far from the mark's line
+    constexpr int kReach = 4;  // the dot and the triangle reach this far from the mark's line
     auto first = std::lower_bound(list.marks.begin(), list.marks.end(), clip.top - origin.y - kReach,
                                   [](const Mark& m, int y) { return m.y < y; });
     const int left = origin.x, right = origin.x + markWidth;

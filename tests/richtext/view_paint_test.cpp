@@ -1,0 +1,161 @@
+// Painting replayed on a recording canvas: the hover-colour rule, selection colours, marks, and
+// drawing only the visible band.
+#include <gtest/gtest.h>
+
+#include "recording_canvas.h"
+#include "richtext/view/run_colors.h"
+#include "view_fixture.h"
+
+namespace jov::richtext {
+namespace {
+
+using testing::CanvasCall;
+using testing::RecordingCanvas;
+using testing::ViewFixture;
+
+TEST(RunColors, HoverSelectionAndNormalColours) {
+    StyleSheet sheet;  // hover colour red, selection in the system highlight colours
+    TextStyle plain;
+    plain.color = Color::fromRgb(0x000001);
+    TextStyle link = plain;
+    link.jump = true;
+    link.backColor = Color::fromRgb(0x408080);
+    TextStyle own = link;
+    own.hoverColor = Color::fromRgb(0xFFFFCE);
+    own.hoverBackColor = Color::fromRgb(0x0000FF);
+    StyleSheet noHover;
+    noHover.hoverColor = Color::none();
+    const Color highlight = Color::fromSystem(SystemColor::Highlight);
+    const Color highlightText = Color::fromSystem(SystemColor::HighlightText);
+    const struct {
+        const char* note;
+        const TextStyle& style;
+        const StyleSheet& sheet;
+        bool hovered, selected;
+        RunColors expected;
+    } cases[] = {
+        {"normal link: its colour and background", link, sheet, false, false, {plain.color, link.backColor}},
+        {"hovered link without its own: the sheet's colour, no background", link, sheet, true, false,
+         {Color::fromRgb(0xFF0000), Color::none()}},
+        {"hovered link with its own hover colours", own, sheet, true, false,
+         {Color::fromRgb(0xFFFFCE), Color::fromRgb(0x0000FF)}},
+        {"no hover colour anywhere: the normal colour", link, noHover, true, false, {plain.color, Color::none()}},
+        {"selection wins over hovering", own, sheet, true, true, {highlightText, highlight}},
+        {"text that is no link never hovers", plain, sheet, true, false, {plain.color, Color::none()}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runColors(c.style, c.sheet, c.hovered, c.selected), c.expected) << c.note;
+}
+
+std::vector<CanvasCall> textCalls(const RecordingCanvas& canvas, std::u16string_view text) {
+    std::vector<CanvasCall> out;
+    for (const CanvasCall& c : canvas.of(CanvasCall::Text))
+        if (c.text == text) out.push_back(c);
+    return out;
+}
+
+TEST(ViewHover, AllPiecesOfTheLinkUnderTheMouseRepaintInTheHoverColour) {
+    ViewFixture f;
+    f.doc.linkTargets.push_back(u"x");
+    f.doc.appendText(u"go ", 0, 0, true);
+    f.doc.appendText(u"linkone ", 2, 0, false, 0);
+    f.doc.appendText(u"linktwo", 2, 0, false, 0);  // the same link, wrapped to the next line
+    f.show(110, 100);
+    ASSERT_EQ(f.view.displayList().lines.size(), 2u);
+    ViewActions a = f.view.onMouseMove(ViewFixture::at(4), 0, false);
+    EXPECT_TRUE(a.repaint.has_value());
+    EXPECT_EQ(a.cursor, Cursor::Hand);
+    ASSERT_TRUE(f.view.hoveredLink().has_value());
+    RecordingCanvas canvas;
+    f.view.paint(canvas, {0, 0, 110, 100});
+    const Color red = Color::fromRgb(0xFF0000);
+    EXPECT_EQ(textCalls(canvas, u"linkone ").at(0).color, red);
+    EXPECT_EQ(textCalls(canvas, u"linktwo").at(0).color, red);
+    EXPECT_EQ(textCalls(canvas, u"go ").at(0).color, f.sheet.text(0).color);
+
+    EXPECT_TRUE(f.view.onMouseMove(ViewFixture::at(1), 0, false).repaint.has_value());
+    EXPECT_FALSE(f.view.hoveredLink().has_value());
+    EXPECT_FALSE(f.view.onMouseMove(ViewFixture::at(0), 0, false).repaint.has_value());  // nothing changed
+}
+
+TEST(ViewPaint, SelectedTextIsDrawnInTheSelectionColoursEvenWithoutFocus) {
+    ViewFixture f;
+    f.paragraphs({u"abcdef"});
+    f.show();
+    f.view.onMouseDown(MouseButton::Left, ViewFixture::at(2), 0, 0);
+    f.view.onMouseMove(ViewFixture::at(4), 0, true);
+    f.view.onMouseUp(MouseButton::Left, ViewFixture::at(4), 0);
+    RecordingCanvas canvas;
+    f.view.paint(canvas, {0, 0, 200, 100});
+    auto fills = canvas.of(CanvasCall::FillRect);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].color, Color::fromRgb(0xFFFFFF));  // the view's background
+    EXPECT_EQ(fills[1].rect, (Rect{25, 5, 45, 25}));      // "cd"
+    EXPECT_EQ(fills[1].color, f.sheet.selectionColor);
+    // Unselected parts in the text colour, the selected part clipped and in the selection text colour.
+    auto texts = canvas.of(CanvasCall::Text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].color, f.sheet.selectionTextColor);
+    EXPECT_EQ(canvas.of(CanvasCall::PushClip)[1].rect, (Rect{25, 5, 45, 25}));
+}
+
+class ViewMarks : public ::testing::Test, public ViewFixture {
+protected:
+    void SetUp() override {
+        paragraphs({u"first", u"second", u"third"});
+        doc.checkpoints = {u"a", u"b"};
+        doc.items[1].checkpointNo = 0;
+        doc.items[2].flags |= kPageBreakBefore;
+        doc.trailingCheckpoint = 1;
+        show(200, 100);
+    }
+};
+
+TEST_F(ViewMarks, CheckpointsAndPageBreaksAreDrawnOverTheText) {
+    RecordingCanvas canvas;
+    view.paint(canvas, {0, 0, 200, 100});
+    const Color lime = sheet.checkpointColor;
+    auto dotted = canvas.of(CanvasCall::DottedLine);
+    ASSERT_EQ(dotted.size(), 2u);
+    // The checkpoint: across the whole width at the top of its line, a dot at the item's left edge.
+    EXPECT_EQ(dotted[0].points, (std::vector<Point>{{0, 25}, {200, 25}}));
+    EXPECT_EQ(dotted[0].color, lime);
+    auto dots = canvas.of(CanvasCall::Ellipse);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].rect, (Rect{3, 23, 7, 27}));
+    EXPECT_EQ(dots[0].color, lime);
+    // The final checkpoint: only the line, at the bottom of the last line.
+    EXPECT_EQ(dotted[1].points, (std::vector<Point>{{0, 65}, {200, 65}}));
+    // The page break: a button-shadow line to 8 px before the right edge, then an 8 x 8 triangle.
+    auto lines = canvas.of(CanvasCall::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points, (std::vector<Point>{{0, 45}, {192, 45}}));
+    EXPECT_EQ(lines[0].color, Color::fromSystem(SystemColor::ButtonShadow));
+    auto triangles = canvas.of(CanvasCall::Polygon);
+    ASSERT_EQ(triangles.size(), 1u);
+    EXPECT_EQ(triangles[0].points, (std::vector<Point>{{192, 41}, {200, 45}, {192, 49}}));
+    // Marks come after the text they mark.
+    EXPECT_EQ(canvas.calls.back().kind, CanvasCall::DottedLine);
+}
+
+TEST_F(ViewMarks, OnlyTheVisibleBandIsDrawn) {
+    RecordingCanvas canvas;
+    view.paint(canvas, {0, 30, 200, 40});  // inside the second line, away from every mark
+    auto texts = canvas.of(CanvasCall::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"second");
+    EXPECT_TRUE(canvas.of(CanvasCall::DottedLine).empty());
+    EXPECT_TRUE(canvas.of(CanvasCall::Polygon).empty());
+
+    for (int i = 0; i < 10; ++i) paragraphs({u"more"});
+    show(200, 100);
+    view.onScroll(ScrollBar::Vertical, ScrollKind::ThumbPosition, 60);
+    RecordingCanvas scrolled;
+    view.paint(scrolled, {0, 0, 183, 100});
+    auto visible = scrolled.of(CanvasCall::Text);
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible[0].points[0], (Point{5, 45 + 16 - 60}));  // the third line, partly in sight
+    EXPECT_LE(visible.size(), 6u);
+}
+
+}  // namespace
+}  // namespace jov::richtext
