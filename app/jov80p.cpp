@@ -1,5 +1,7 @@
 #include "app/jov80p.h"
 
+#include "intro/win/introduction_view_win.h"
+
 namespace jov::app {
 
 TForm2::TForm2(const forms::ControlRegistry& registry) : Form(registry) {
@@ -25,7 +27,10 @@ void TForm2::componentsCreated() {
 
 void TForm2::FormCreate() { loadIntroduction(); }
 
-void TForm2::loadIntroduction() {}
+void TForm2::loadIntroduction() {
+    if (auto* view = dynamic_cast<richtext::RichView*>(RichViewEdit1))
+        intro::loadIntroduction(*view, launch::programFolder(modulePath_));
+}
 
 void TForm2::AdvGlassButton1Click() { commands_->AdvGlassButton1Click(); }
 

@@ -40,7 +40,7 @@ private:
     std::unique_ptr<launch::LaunchCommands> commands_;
 
     // Empties the view, appends program folder + "gioithieu.rtf" to it and lays it out for the
-    // view's width. The introduction view fills this in; the window is shown only after it returns.
+    // view's width; the window is shown only after it returns.
     void loadIntroduction();
 };
 

@@ -6,6 +6,7 @@
 #include "forms/win/application.h"
 #include "forms/win/error_box.h"
 #include "forms/win/resource_text.h"
+#include "intro/win/introduction_view_win.h"
 #include "widgets/win/gdiplus.h"
 #include "widgets/win/standard_widgets.h"
 
@@ -14,6 +15,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     jov::widgets::GdiplusSession gdiplus;
     jov::forms::ControlRegistry registry;
     jov::widgets::registerStandardWidgets(registry);
+    jov::intro::registerIntroductionView(registry);  // the view and its style sheet replace the stand-ins
 
     jov::app::TForm2 form(registry);
     try {

@@ -1,0 +1,166 @@
+#include "richtext/win/clipboard_win.h"
+
+#include <objidl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
+#include "forms/user_error.h"
+#include "forms/win/wide_string.h"
+#include "richtext/win/picture_cache.h"
+#include "richtext/writers/plain_text_writer.h"
+#include "richtext/writers/rtf_writer.h"
+#include "richtext/writers/rvf_writer.h"
+
+namespace jov::richtext {
+namespace {
+
+constexpr int kWriteAttempts = 5;
+constexpr DWORD kPauseStepMs = 250;  // the n-th failed attempt waits n * 250 ms
+
+std::u16string systemErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+        message.pop_back();
+    return forms::toUtf16(message);
+}
+
+[[noreturn]] void throwCannotOpen() {
+    throw forms::UserError(u"Cannot open clipboard: " + systemErrorText(GetLastError()));
+}
+
+// The single picture that `range` covers exactly, or null.
+const Picture* onlyPicture(const Document& document, const DocRange& range) {
+    const std::vector<RangePiece> pieces = piecesOf(document, DocumentRange::of(range));
+    if (pieces.size() != 1 || !pieces[0].whole(document)) return nullptr;
+    const Item& item = document.items[pieces[0].item];
+    if (item.kind != ItemKind::Picture || item.payload < 0 || size_t(item.payload) >= document.pictures.size())
+        return nullptr;
+    return &document.pictures[size_t(item.payload)];
+}
+
+// A packed DIB (header, then bottom-up 32-bit rows) of a raster picture, decoded with GDI+.
+std::string dibOf(const Picture& picture) {
+    IStream* stream = streamOf(picture);
+    if (!stream) return {};
+    std::string dib;
+    {
+        Gdiplus::Bitmap bitmap(stream);
+        const int width = int(bitmap.GetWidth()), height = int(bitmap.GetHeight());
+        Gdiplus::BitmapData data{};
+        Gdiplus::Rect all(0, 0, width, height);
+        if (bitmap.GetLastStatus() == Gdiplus::Ok && width > 0 && height > 0 &&
+            bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) == Gdiplus::Ok) {
+            BITMAPINFOHEADER header{};
+            header.biSize = sizeof header;
+            header.biWidth = width;
+            header.biHeight = height;  // bottom-up
+            header.biPlanes = 1;
+            header.biBitCount = 32;
+            header.biCompression = BI_RGB;
+            const size_t row = size_t(width) * 4;
+            header.biSizeImage = DWORD(row * size_t(height));
+            dib.assign(reinterpret_cast<const char*>(&header), sizeof header);
+            for (int y = height - 1; y >= 0; --y)
+                dib.append(static_cast<const char*>(data.Scan0) + ptrdiff_t(y) * data.Stride, row);
+            bitmap.UnlockBits(&data);
+        }
+    }
+    stream->Release();
+    return dib;
+}
+
+}  // namespace
+
+std::vector<ClipboardItem> selectionFormats(const Document& document, const DocRange& range, const StyleSheet& sheet,
+                                            const ColorResolver& colors) {
+    const DocumentRange part = DocumentRange::of(range);
+    std::vector<ClipboardItem> items;
+
+    StringSink rvf;
+    writeRvfClipboardBlock(document, part, sheet, rvf);
+    items.push_back({RegisterClipboardFormatW(kRichViewClipboardFormat), std::move(rvf.bytes)});
+
+    if (const Picture* picture = onlyPicture(document, range)) {
+        if (picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf) {
+            if (const HENHMETAFILE metafile = enhancedMetafileOf(*picture)) items.push_back({CF_ENHMETAFILE, {}, metafile});
+        } else if (std::string dib = dibOf(*picture); !dib.empty()) {
+            items.push_back({CF_DIB, std::move(dib)});
+        }
+    } else {
+        const std::u16string text = plainText(document, part);
+        std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+        bytes.append(2, '\0');
+        items.push_back({CF_UNICODETEXT, std::move(bytes)});
+    }
+
+    StringSink rtf;
+    writeRtf(document, part, sheet, rtf, &colors);
+    rtf.bytes.push_back('\0');
+    items.push_back({RegisterClipboardFormatW(kRtfClipboardFormat), std::move(rtf.bytes)});
+    return items;
+}
+
+HGLOBAL globalCopy(const std::string& bytes) {
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, std::max<size_t>(bytes.size(), 1));
+    if (!memory) return nullptr;
+    if (void* target = GlobalLock(memory)) {
+        std::memcpy(target, bytes.data(), bytes.size());
+        GlobalUnlock(memory);
+    }
+    return memory;
+}
+
+namespace {
+
+// Hands one item to the open clipboard, which then owns its memory.
+void put(ClipboardItem& item) {
+    if (item.metafile) {
+        if (SetClipboardData(item.format, item.metafile)) item.metafile = nullptr;
+        return;
+    }
+    const HGLOBAL memory = globalCopy(item.bytes);
+    if (memory && !SetClipboardData(item.format, memory)) GlobalFree(memory);
+}
+
+}  // namespace
+
+void copyToClipboard(HWND owner, const Document& document, const DocRange& range, const StyleSheet& sheet,
+                     const ColorResolver& colors) {
+    // Made before the clipboard is opened, so that it stays open only briefly.
+    std::vector<ClipboardItem> items = selectionFormats(document, range, sheet, colors);
+    struct MetafileGuard {
+        std::vector<ClipboardItem>& items;
+        ~MetafileGuard() {
+            for (ClipboardItem& item : items)
+                if (item.metafile) DeleteEnhMetaFile(item.metafile);
+        }
+    } guard{items};
+
+    if (!OpenClipboard(owner)) throwCannotOpen();
+    EmptyClipboard();
+    CloseClipboard();
+
+    for (int attempt = 1;; ++attempt) {
+        if (OpenClipboard(owner)) break;
+        if (attempt == kWriteAttempts) throwCannotOpen();
+        Sleep(kPauseStepMs * DWORD(attempt));
+    }
+    for (ClipboardItem& item : items) put(item);
+    CloseClipboard();
+}
+
+}  // namespace jov::richtext

@@ -1,0 +1,110 @@
+#include "richtext/win/picture_cache.h"
+
+#include <algorithm>
+
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
+namespace jov::richtext {
+
+struct PictureCache::Decoded {
+    // Which picture this was made from: a cleared document may leave a new picture at the same address.
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    HENHMETAFILE metafile = nullptr;
+
+    ~Decoded() {
+        if (metafile) DeleteEnhMetaFile(metafile);
+    }
+};
+
+namespace {
+
+std::unique_ptr<Gdiplus::Bitmap> decodeBitmap(const Picture& picture) {
+    IStream* stream = streamOf(picture);
+    if (!stream) return nullptr;
+    // A copy in memory of its own, so that the decoded picture no longer needs the stream.
+    std::unique_ptr<Gdiplus::Bitmap> result;
+    {
+        Gdiplus::Bitmap source(stream);
+        if (source.GetLastStatus() == Gdiplus::Ok) {
+            const int width = int(source.GetWidth()), height = int(source.GetHeight());
+            auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+            if (copy->GetLastStatus() == Gdiplus::Ok) {
+                Gdiplus::Graphics graphics(copy.get());
+                graphics.DrawImage(&source, 0, 0, width, height);
+                result = std::move(copy);
+            }
+        }
+    }
+    stream->Release();
+    return result;
+}
+
+}  // namespace
+
+HENHMETAFILE enhancedMetafileOf(const Picture& picture) {
+    if (picture.data.empty() || picture.data.size() > 0x7FFFFFFF) return nullptr;
+    const UINT size = UINT(picture.data.size());
+    if (picture.format == PictureFormat::Emf) return SetEnhMetaFileBits(size, picture.data.data());
+    // A Windows metafile has no size of its own: the picture's size in HIMETRIC says how to map it.
+    METAFILEPICT mapping{};
+    mapping.mm = MM_ANISOTROPIC;
+    mapping.xExt = MulDiv(std::max(1, picture.widthPx), 2540, 96);
+    mapping.yExt = MulDiv(std::max(1, picture.heightPx), 2540, 96);
+    return SetWinMetaFileBits(size, picture.data.data(), nullptr, &mapping);
+}
+
+IStream* streamOf(const Picture& picture) {
+    if (picture.data.empty() || picture.data.size() > 0x7FFFFFFF) return nullptr;
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, picture.data.size());
+    if (!memory) return nullptr;
+    if (void* bytes = GlobalLock(memory)) {
+        std::copy(picture.data.begin(), picture.data.end(), static_cast<uint8_t*>(bytes));
+        GlobalUnlock(memory);
+    }
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    return stream;
+}
+
+PictureCache::PictureCache() = default;
+PictureCache::~PictureCache() = default;
+
+void PictureCache::clear() { pictures_.clear(); }
+
+const PictureCache::Decoded& PictureCache::decoded(const Picture& picture) {
+    std::unique_ptr<Decoded>& slot = pictures_[&picture];
+    if (slot && slot->data == picture.data.data() && slot->size == picture.data.size()) return *slot;
+    slot = std::make_unique<Decoded>();
+    slot->data = picture.data.data();
+    slot->size = picture.data.size();
+    switch (picture.format) {
+    case PictureFormat::Wmf:
+    case PictureFormat::Emf: slot->metafile = enhancedMetafileOf(picture); break;
+    default: slot->bitmap = decodeBitmap(picture); break;
+    }
+    return *slot;
+}
+
+void PictureCache::draw(HDC dc, const Picture& picture, const RECT& bounds) {
+    const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) return;
+    const Decoded& d = decoded(picture);
+    if (d.metafile) {
+        PlayEnhMetaFile(dc, d.metafile, &bounds);
+    } else if (d.bitmap) {
+        Gdiplus::Graphics graphics(dc);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        graphics.DrawImage(d.bitmap.get(), Gdiplus::Rect(bounds.left, bounds.top, width, height));
+    }
+}
+
+}  // namespace jov::richtext

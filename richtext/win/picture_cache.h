@@ -1,0 +1,41 @@
+// Draws the document's pictures with the platform's decoders: PNG, JPEG and BMP through GDI+
+// (the program starts GDI+ before any window exists), Windows metafiles converted to enhanced ones,
+// and enhanced metafiles played into the target rectangle. A picture is decoded once, on its first
+// paint, and kept until the cache is cleared (when the view's document changes).
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+
+#include <map>
+#include <memory>
+
+#include "richtext/document/document.h"
+
+namespace jov::richtext {
+
+// A metafile picture (WMF or EMF) as an enhanced metafile that the caller deletes; null when the data
+// does not convert.
+HENHMETAFILE enhancedMetafileOf(const Picture& picture);
+
+// A stream over a copy of the picture's bytes, for GDI+ to decode; the caller releases it.
+IStream* streamOf(const Picture& picture);
+
+class PictureCache {
+public:
+    PictureCache();
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Draws `picture` stretched to `bounds`; a picture that does not decode draws nothing.
+    void draw(HDC dc, const Picture& picture, const RECT& bounds);
+    void clear();
+
+private:
+    struct Decoded;
+    const Decoded& decoded(const Picture& picture);
+
+    std::map<const Picture*, std::unique_ptr<Decoded>> pictures_;
+};
+
+}  // namespace jov::richtext

@@ -1,0 +1,68 @@
+// The read-only rich-text view as a Win32 control (class TRichViewEdit in the layout resource).
+// The window procedure turns each message into one call of the portable ViewController and carries
+// out the actions that come back: capture, focus, scroll bars, the 100-ms auto-scroll timer, the
+// cursor, the refusal sound, copying to the clipboard, dragging the selection out, repainting.
+// Painting is double-buffered through GdiCanvas; a failure while drawing shows "Error: ..." instead.
+//
+// The view owns its document. Its style sheet is the form's component that the Style setting names,
+// looked up when the view is first used (the sheet comes after the view in the layout).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "forms/win/control.h"
+#include "forms/win/control_registry.h"
+#include "forms/win/system_colors.h"
+#include "richtext/document/document.h"
+#include "richtext/view/view_controller.h"
+#include "richtext/win/gdi_font_metrics.h"
+#include "richtext/win/picture_cache.h"
+
+namespace jov::richtext {
+
+class RichView : public forms::Control {
+public:
+    explicit RichView(const forms::ComponentContext& context);
+    ~RichView() override;
+
+    bool isTabStop() const override { return true; }
+
+    // What loading uses: empty the document, fill it (with the sheet, which loading may extend),
+    // then lay it out for the current width, after which the view repaints.
+    void clear();
+    Document& document() { return document_; }
+    StyleSheet& styleSheet();
+    void format();
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    ViewController& controller();
+    void apply(const ViewActions& actions);
+    void applyScrollBars();
+    void onSize();
+    void paint();
+    void copySelection();
+    void dragOut();
+    bool isDoubleClick(POINT point, DWORD time) const;
+
+    std::string styleName_;
+    StyleSheet ownSheet_;  // when Style names no sheet of the form
+    StyleSheet* sheet_ = nullptr;
+    Document document_;
+    GdiFontMetrics fonts_;
+    PictureCache pictures_;
+    forms::SystemColors colors_;
+    std::unique_ptr<ViewController> controller_;
+
+    SIZE fullSize_{-1, -1};  // the client area with no scroll bar taken off
+    bool applyingBars_ = false;
+    bool trackingLeave_ = false;
+    // The shared window class sends no double-click messages: the view tells them apart itself.
+    bool pressPending_ = false;
+    DWORD pressTime_ = 0;
+    POINT pressPoint_{};
+};
+
+}  // namespace jov::richtext

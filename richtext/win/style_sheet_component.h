@@ -1,0 +1,19 @@
+// The style sheet as an object of a form (class TRVStyle in the layout resource): it owns the
+// sheet that views name in their Style setting. What the sheet starts with is filled in by whoever
+// builds the component; the view only reads the sheet, and loading appends to it.
+#pragma once
+#include "forms/win/control.h"
+#include "richtext/style/style_sheet.h"
+
+namespace jov::richtext {
+
+class StyleSheetComponent : public forms::Component {
+public:
+    using Component::Component;
+    StyleSheet& sheet() { return sheet_; }
+
+private:
+    StyleSheet sheet_;
+};
+
+}  // namespace jov::richtext
