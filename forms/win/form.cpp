@@ -206,6 +206,10 @@ LRESULT Form::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
         return 0;
+    case WM_SYSCOLORCHANGE:
+        // The controls resolve the user's colours (title, captions) when they paint.
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;  // log-off and shut-down are never refused
     default:
