@@ -1,6 +1,5 @@
 #include "forms/win/form.h"
 
-#include <algorithm>
 #include <string>
 
 #include "forms/focus_order.h"
@@ -63,7 +62,8 @@ void Form::createWindow() {
                     this);
     if (!hwnd_) throw UserError(u"Cannot create the main window");
 
-    dpi_ = integerOr(layout_, "PixelsPerInch", 96) > 0 && booleanOr(layout_, "Scaled", true) ? windowDpi(hwnd_) : 96;
+    // The layout is given at 96 dpi; with Scaled on, it follows the resolution of the window's monitor.
+    dpi_ = booleanOr(layout_, "Scaled", true) ? windowDpi(hwnd_) : kLayoutDpi;
     RECT bounds{0, 0, scale(integerOr(layout_, "ClientWidth", 0)), scale(integerOr(layout_, "ClientHeight", 0))};
     AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
     SetWindowPos(hwnd_, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
