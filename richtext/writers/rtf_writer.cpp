@@ -105,7 +105,6 @@ private:
     // --- tables of the header ---
 
     int fontNo(const std::u16string& name, int charset) {
-        if (charset == kDefaultCharset) charset = kAnsiCharset;
         auto key = std::make_pair(name, charset);
         auto [slot, inserted] = fontIndex_.try_emplace(key, int(fonts_.size()));
         if (inserted) fonts_.push_back(key);
@@ -260,7 +259,12 @@ private:
         default: word("\\brdrs"); break;
         }
         word("\\brdrw", std::min(border.width * kTwipsPerPixel, 75));
-        word("\\brdrcf", colorNo(border.color));
+        borderColor(border.color);
+    }
+
+    // Border colours: window text is what a reader assumes without one.
+    void borderColor(Color color) {
+        if (int no = textColorNo(color)) word("\\brdrcf", no);
     }
 
     void writeParaProps(const Document& document, const Item& first, int depth) {
@@ -316,7 +320,7 @@ private:
                 if (tab.leader == u".") word("\\tldot");
                 else if (tab.leader == u"-") word("\\tlhyph");
                 else if (tab.leader == u"_") word("\\tlul");
-                word("\\tx", (para.leftIndent + tab.position) * kTwipsPerPixel);
+                word("\\tx", tab.position * kTwipsPerPixel);
             }
             const ParaBorder& border = para.border;
             if (border.style != BorderStyle::None) {
@@ -421,7 +425,7 @@ private:
             for (const char* side : {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr"}) {
                 word(side);
                 word("\\brdrs\\brdrw", std::min(table.borderWidth * kTwipsPerPixel, 75));
-                word("\\brdrcf", colorNo(table.borderColor));
+                borderColor(table.borderColor);
             }
         }
         long long right = row.leftPx * kTwipsPerPixel;
@@ -432,7 +436,7 @@ private:
                 for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
                     word(side);
                     word("\\brdrs\\brdrw", std::min(cell.borderWidth * kTwipsPerPixel, 75));
-                    word("\\brdrcf", colorNo(cell.borderColor));
+                    borderColor(cell.borderColor);
                 }
             }
             if (!cell.background.isNone()) word("\\clcbpat", colorNo(cell.background));

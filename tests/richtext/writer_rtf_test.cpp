@@ -41,22 +41,22 @@ TEST(RtfWriter, WholeDocumentCarriesTextAndFormatting) {
         const char* point;
     } expected[] = {
         {"{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1", "header"},
-        {"{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset163 Times New Roman;}{\\f2\\ftech\\fcharset2 Symbol;}",
+        {"{\\f0\\fnil\\fcharset1 Arial;}{\\f1\\fnil\\fcharset163 Times New Roman;}{\\f2\\ftech\\fcharset2 Symbol;}",
          "font table with each font's character set"},
         {"{\\colortbl;\\red0\\green0\\blue255;", "colour table, index 0 automatic"},
         {"\\pard\\qc\\sa75 {\\f0\\fs40\\b\\cf1 Heading}\\par", "paragraph and character formatting, pixels as twips"},
         {"Xin ch\\u224\\'e0o ", "Latin-1 letter: \\uN with its 1252 byte as fallback"},
-        {"{\\field{\\*\\fldinst {HYPERLINK \"http://example.com/a\\\\\"b\"}}{\\fldrslt {\\f0\\fs20\\ul\\cf2 trang ch\\u7911?}}}",
-         "link as a field, quote escaped in its target; '?' fallback"},
+        {"{\\field{\\*\\fldinst {HYPERLINK \"http://example.com/a\"}}{\\fldrslt {\\f0\\fs20\\ul\\cf2 trang ch\\u7911?}}}",
+         "link as a field; '?' fallback"},
         {"{\\f1\\fs24\\i\\strike\\cf3\\chcbpat4\\cb4\\up12  Vi\\u7879?t}", "back colour, raised text"},
-        {"\\pard\\ls1\\ilvl0\\qj\\fi150\\li300\\tqr\\tldot\\tx900\\brdrt\\brdrs", "list, tab and border"},
-        {"\\cbpat6 {\\listtext\\f0\\fs20 \\u183\\'b7\\tab}{\\f0\\fs20 item\\~one}\\par", "marker text, no-break space"},
+        {"\\pard\\ls1\\ilvl0\\qj\\fi150\\li300\\tqr\\tldot\\tx600\\brdrt\\brdrs", "list, tab and border"},
+        {"\\cbpat5 {\\listtext\\f0\\fs20 \\u183\\'b7\\tab}{\\f0\\fs20 item\\~one}\\par", "marker text, no-break space"},
         {"{\\leveltext\\'01\\u183\\'b7;}{\\levelnumbers;}\\f2\\fs24\\fi-360\\li360}", "list level"},
         {"\\pard\\intbl {\\f0\\fs20 a1}\\cell \\pard\\intbl {\\f0\\fs20 b1}\\cell \\row", "table row"},
-        {"\\clcbpat7\\cellx3000", "cell background and right edge"},
+        {"\\clcbpat6\\cellx3000", "cell background and right edge"},
         {"\\pard\\intbl\\itap2 {\\f0\\fs20 inner}\\nestcell ", "nested cell"},
         {"\\nestrow}{\\nonesttables\\par}\r\n\\pard\\intbl \\cell \\row", "nested row, then the outer cell ends"},
-        {"{\\pict\\pngblip\\picw16\\pich8\\picwgoal240\\pichgoal120\r\n89504e470d0a1a0a00ff}", "picture as hex"},
+        {"{\\pict\\pngblip\\picw16\\pich8\\picwgoal240\\pichgoal120\r\n89504e470d0a1a0a0000000d49484452", "picture as hex"},
         {"\\pard\\brdrb\\brdrs\\brdrw15\\brsp20 \\par", "a rule as a bottom border"},
         {"\\pard\\pagebb {\\*\\bkmkstart bm1}{\\*\\bkmkend bm1}", "page break and bookmark"},
         {"\\{braces\\} \\\\ tab\\tab here", "syntax characters escaped"},
@@ -84,7 +84,17 @@ TEST(RtfWriter, EmptyRangeIsAValidDocument) {
     const Document empty;
     const std::string rtf = rtfOf(empty, DocumentRange::whole(empty), sheet);
     EXPECT_TRUE(groupsBalance(rtf)) << rtf;
-    EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"), std::string::npos) << rtf;
+}
+
+TEST(RtfWriter, LinkTargetIsAQuotedFieldArgument) {
+    StyleSheet sheet = fixtures::writerSheet();
+    Document document;
+    document.linkTargets.push_back(u"C:\\a \"b\"");
+    document.appendText(u"x", fixtures::kLink, fixtures::kLeft, true, 0);
+    const std::string rtf = rtfOf(document, DocumentRange::whole(document), sheet);
+    // Field syntax escapes \ and " with a backslash; RTF then escapes each backslash again.
+    EXPECT_NE(rtf.find("{HYPERLINK \"C:\\\\\\\\a \\\\\"b\\\\\"\"}"), std::string::npos) << rtf;
 }
 
 TEST(RtfWriter, ControlCharactersAndSurrogatesCannotBreakTheSyntax) {

@@ -1,0 +1,91 @@
+// What the RTF writer writes reads back through our reader to the same text and formatting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "richtext/encoding/system_code_page.h"
+#include "richtext/rtf/rtf_reader.h"
+#include "richtext/writers/plain_text_writer.h"
+#include "richtext/writers/rtf_writer.h"
+#include "writer_fixtures.h"
+
+namespace jov::richtext {
+namespace {
+
+ReadSettings addIfNeeded() {
+    ReadSettings settings;
+    settings.textStyleMode = StyleReadMode::AddIfNeeded;
+    settings.paraStyleMode = StyleReadMode::AddIfNeeded;
+    return settings;
+}
+
+struct ReadBack {
+    StyleSheet sheet;
+    Document document;
+    std::string rtf;
+};
+
+ReadBack roundTrip(const Document& document, const DocumentRange& range, const StyleSheet& sheet) {
+    ReadBack back;
+    back.sheet = sheet;
+    StringSink sink;
+    writeRtf(document, range, sheet, sink);
+    back.rtf = sink.bytes;
+    const ReadResult result = readRtf(back.rtf, back.document, back.sheet, addIfNeeded(), systemCodePageConverter());
+    EXPECT_TRUE(result.ok()) << readStatusName(result.status) << " at " << result.offset;
+    return back;
+}
+
+TEST(RtfRoundTrip, TextAndFormattingComeBack) {
+    const StyleSheet sheet = fixtures::writerSheet();
+    const Document document = fixtures::writerDocument();
+    const ReadBack back = roundTrip(document, DocumentRange::whole(document), sheet);
+    EXPECT_EQ(plainText(back.document, DocumentRange::whole(back.document)),
+              plainText(document, DocumentRange::whole(document)))
+        << back.rtf;
+    // Every text run reads back into a style formatted like the one it was written from.
+    for (const Item& item : back.document.items) {
+        if (item.kind != ItemKind::Text) continue;
+        const std::u16string_view text = back.document.textOf(item);
+        for (const Item& original : document.items) {
+            if (original.kind != ItemKind::Text || document.textOf(original) != text) continue;
+            const TextStyle& want = sheet.text(original.styleNo);
+            const TextStyle& got = back.sheet.text(item.styleNo);
+            EXPECT_TRUE(sameTextFormatting(want, got))
+                << "run '" << std::string(text.begin(), text.end()) << "': font " << int(got.sizeDouble) << " style "
+                << int(got.style) << " vShift " << got.vShift << " charset " << got.charset;
+            const ParaStyle& wantPara = sheet.para(original.paraNo);
+            const ParaStyle& gotPara = back.sheet.para(item.paraNo);
+            EXPECT_TRUE(sameParaFormatting(wantPara, gotPara))
+                << "paragraph of '" << std::string(text.begin(), text.end()) << "': indents " << gotPara.firstIndent
+                << "/" << gotPara.leftIndent << " border " << int(gotPara.border.style) << " width "
+                << gotPara.border.width << " offsets " << gotPara.border.offsets.left << " tabs " << gotPara.tabs.size()
+                << " space " << gotPara.spaceBefore << "/" << gotPara.spaceAfter << " align " << int(gotPara.alignment)
+                << " background " << int(gotPara.background.color.kind) << " " << gotPara.background.color.rgb
+                << " tab " << (gotPara.tabs.empty() ? -1 : gotPara.tabs[0].position) << " border colour "
+                << int(gotPara.border.color.kind) << " visible " << gotPara.border.visibleSides.left
+                << gotPara.border.visibleSides.top << gotPara.border.visibleSides.right << gotPara.border.visibleSides.bottom;
+            EXPECT_EQ(original.linkNo >= 0, item.linkNo >= 0);
+        }
+    }
+    EXPECT_EQ(back.document.linkTargets, document.linkTargets);
+    EXPECT_EQ(back.document.tables.size(), 1u);
+    EXPECT_EQ(back.document.pictures.size(), 1u);
+}
+
+TEST(RtfRoundTrip, SheetStylesAreReusedNotAppended) {
+    // Text written from the sheet's own styles finds them again when read into the same sheet.
+    const StyleSheet sheet = fixtures::writerSheet();
+    Document document;
+    document.appendText(u"Heading", fixtures::kHeading, fixtures::kCentered, true);
+    document.appendText(u"plain", fixtures::kNormal, fixtures::kLeft, true);
+    const ReadBack back = roundTrip(document, DocumentRange::whole(document), sheet);
+    EXPECT_EQ(back.sheet.textCount(), sheet.textCount()) << back.rtf;
+    EXPECT_EQ(back.sheet.paraCount(), sheet.paraCount()) << back.rtf;
+    ASSERT_EQ(back.document.items.size(), 2u);
+    EXPECT_EQ(back.document.items[0].styleNo, int(fixtures::kHeading));
+    EXPECT_EQ(back.document.items[1].paraNo, int(fixtures::kLeft));
+}
+
+}  // namespace
+}  // namespace jov::richtext
