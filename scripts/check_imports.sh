@@ -23,7 +23,7 @@ faults=()
 grep -q "file format $format\$" <<<"$headers" || faults+=("not $format")
 grep -Eq "^Magic[[:space:]]+[0-9a-f]+[[:space:]]+\(${magic//+/\\+}\)" <<<"$headers" || faults+=("not $magic")
 grep -Eq '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$headers" || faults+=("not a GUI program")
-imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort -u)
 for dll in $imports; do
   [[ " ${system_dlls[*]} " == *" $dll "* ]] || faults+=("imports $dll")
 done
@@ -32,4 +32,4 @@ if [ ${#faults[@]} -gt 0 ]; then
   printf 'FAIL %s: %s\n' "$exe" "$(IFS=';'; echo "${faults[*]}")" >&2
   exit 1
 fi
-echo "ok   $exe: $format, $magic, Windows GUI, imports $(echo $imports | tr ' ' ',')"
+echo "ok   $exe: $format, $magic, Windows GUI, imports $(echo "$imports" | paste -sd, -)"

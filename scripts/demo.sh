@@ -30,9 +30,6 @@ python3 scripts/assemble_medium.py "$medium" --launcher build/win64/JOV10S.exe -
   --demo-dir demo
 echo "Demo medium: $medium"
 
-prefix=$root/build/wineprefix
-prepare_prefix "$prefix"
-
 XVFB_PID=
 WINESERVER_PID=
 launcher_pid=
@@ -42,6 +39,7 @@ cleanup() {
   stop_pid "$XVFB_PID"
 }
 trap cleanup EXIT
+prepare_prefix "$root/build/wineprefix"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting the launcher on $DISPLAY; close it with its exit button or Alt+F4."
@@ -60,11 +58,11 @@ start_xvfb
 start_wineserver
 (cd "$medium" && exec "$WINE64" "$medium/JOV10S.exe") >/dev/null 2>&1 &
 launcher_pid=$!
-if ! find_launcher_window 60 >/dev/null; then
+if ! window=$(find_launcher_window 60); then
   echo "The launcher's window did not appear within 60 s." >&2
   exit 1
 fi
 sleep 2  # let it finish painting
 screenshot=$root/build/medium-screenshot.png
-import -window root "$screenshot"
+import -window "$window" "$screenshot"
 echo "Screenshot of the launcher: $screenshot"

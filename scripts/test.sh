@@ -11,7 +11,7 @@
 # non-zero when any step failed. Build output goes to build/test-logs/ and is shown when it fails.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 logs=$root/build/test-logs
 mkdir -p "$logs"
 export CTEST_OUTPUT_ON_FAILURE=1

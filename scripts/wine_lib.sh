@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034,SC2120  # variables and options used by the scripts that source this file
 # Shell helpers for running the win64 launcher under Wine: a private Xvfb display, a wineserver of
 # our own (in the foreground, so its PID is ours to end), the Wine prefix, the stand-in program and
 # waiting for the launcher's window. Sourced by scripts/demo.sh and bench/startup/startup.sh; the
@@ -65,11 +67,21 @@ prepare_prefix() {
   wanted=$(sha256sum "$settings" | cut -d' ' -f1)
   wine_env "$1"
   [ "$(cat "$stamp" 2>/dev/null)" = "$wanted" ] && return 0
-  echo "Preparing the Wine prefix $1 ..."
-  start_wineserver
-  [ -f "$stamp" ] || "$WINE64" wineboot -i >/dev/null 2>&1
-  "$WINE64" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
+  local log="$1.log" status=0
+  echo "Preparing the Wine prefix $1 (log: $log) ..."
+  start_wineserver || return 1
+  if [ ! -f "$stamp" ]; then
+    "$WINE64" wineboot -i >"$log" 2>&1 || status=$?
+  fi
+  if [ $status -eq 0 ]; then
+    "$WINE64" regedit /S "Z:${settings//\//\\}" >>"$log" 2>&1 || status=$?
+  fi
   stop_pid "$WINESERVER_PID" 60
+  WINESERVER_PID=
+  if [ $status -ne 0 ]; then
+    echo "Preparing the Wine prefix failed ($status); see $log" >&2
+    return 1
+  fi
   echo "$wanted" >"$stamp"
 }
 

@@ -18,7 +18,6 @@ build_standin "$standin"
 python3 "$root/scripts/assemble_medium.py" "$work/medium" --launcher "$launcher" --standin "$standin" \
   --demo-dir "$root/demo"
 
-prepare_prefix "$root/build/wineprefix"
 XVFB_PID=
 WINESERVER_PID=
 launcher_pid=
@@ -29,6 +28,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+prepare_prefix "$root/build/wineprefix"
 start_xvfb
 start_wineserver persistent
 
