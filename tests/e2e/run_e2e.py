@@ -260,6 +260,9 @@ CASES = {
     "missing_introduction": case_missing_introduction,
 }
 
+from view_cases import VIEW_CASES  # noqa: E402  (the introduction view's cases)
+CASES.update(VIEW_CASES)
+
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

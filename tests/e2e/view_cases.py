@@ -1,0 +1,213 @@
+"""End-to-end cases of the introduction view (RichViewEdit1) in the running launcher under Wine:
+the demo introduction is drawn, a dragged selection copied with Ctrl+C reaches the X clipboard,
+link text turns red under the mouse and back, the view keeps Tab, Enter and Space once it has the
+focus, and without gioithieu.rtf the view is plain white. Run through run_e2e.py like the others.
+"""
+import os
+import struct
+import subprocess
+import time
+import unicodedata
+
+from wine_desktop import StandinLog, check, colour_near, hex_colour, wait_until
+
+# The view's client area in window coordinates: the control at 228,41, 511 x 404, inside a 2-pixel
+# sunken border. The scroll bar, when shown, takes the right edge of it.
+VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM = 230, 43, 737, 443
+TEXT_RIGHT = 712  # left of any scroll bar
+MARGIN = 5        # the left margin strip, where a press selects lines
+SUBTITLE = "Accounting software for public-sector units \u2013 installation disc"
+
+
+def is_white(pixel):
+    return all(channel >= 250 for channel in pixel)
+
+
+def text_bands(image, left, top, right, bottom):
+    """(first row, last row) of each run of rows that hold anything but white between left and right."""
+    bands, start = [], None
+    for y in range(top, bottom):
+        inked = any(not is_white(image.pixel(x, y)) for x in range(left, right))
+        if inked and start is None:
+            start = y
+        elif not inked and start is not None:
+            bands.append((start, y - 1))
+            start = None
+    if start is not None:
+        bands.append((start, bottom - 1))
+    return bands
+
+
+def navy_pixels(image, band):
+    """How many pixels of a band of rows are the title's navy."""
+    top, bottom = band
+    return sum(colour_near(image.pixel(x, y), "#000080", 40)
+               for y in range(top, bottom + 1) for x in range(VIEW_LEFT, TEXT_RIGHT))
+
+
+def window_image(case, run, label=None):
+    left, top, width, height = case.display.geometry(run.window)
+    image = case.display.screenshot().crop(left, top, width, height)
+    if label:
+        image.save_png(os.path.join(case.artifacts, f"{label}.png"))
+    return image
+
+
+def view_bands(case, run, label=None):
+    image = window_image(case, run, label)
+    return image, text_bands(image, VIEW_LEFT + MARGIN, VIEW_TOP, TEXT_RIGHT, VIEW_BOTTOM)
+
+
+def drag(run, start, end, steps=6):
+    """Presses the left button at `start`, moves to `end` in steps and releases (window coordinates)."""
+    display = run.display
+    display.move_pointer(*run.screen_point(*start))
+    display.run("xdotool", "mousedown", "1")
+    time.sleep(0.2)
+    for step in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * step // steps
+        y = start[1] + (end[1] - start[1]) * step // steps
+        display.move_pointer(*run.screen_point(x, y))
+        time.sleep(0.05)
+    display.run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+
+
+def clipboard_text(display, target="UTF8_STRING"):
+    return display.run("xclip", "-o", "-selection", "clipboard", "-t", target, check_result=False)
+
+
+def clipboard_bytes(display, target):
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], capture_output=True,
+                            timeout=30, env=dict(os.environ, DISPLAY=display.name))
+    return result.stdout
+
+
+def case_view_introduction(case):
+    """The demo introduction is drawn in the view: its lines of text, the navy title, a vertical scroll
+    bar for the longer document; no message box. The screenshot is kept with the artefacts."""
+    run = case.start(case.medium())
+    time.sleep(1.5)
+    image, bands = view_bands(case, run, "introduction")
+    check(len(bands) >= 8, f"expected the introduction's lines in the view, found {len(bands)} band(s) of ink")
+    navy = navy_pixels(image, bands[0])
+    check(navy > 50, f"the title's first line has {navy} navy pixel(s), expected the heading in #000080")
+    bar = image.pixel(VIEW_RIGHT - 8, (VIEW_TOP + VIEW_BOTTOM) // 2)
+    check(not is_white(bar), f"no vertical scroll bar at the view's right edge ({hex_colour(bar)})")
+    check(case.display.top_level_windows() == [run.window], "a second top-level window (a message?) is open")
+    run.focus()
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+def case_view_copy(case):
+    """Dragging across the subtitle's line and pressing Ctrl+C puts exactly that line on the clipboard,
+    as Unicode text that Wine hands to X as UTF8_STRING, together with the RTF and our own format."""
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    image, bands = view_bands(case, run)
+    # The subtitle is the first line under the navy title (which may take two lines).
+    plain = [band for band in bands if not navy_pixels(image, band)]
+    check(len(plain) < len(bands) and plain, "the introduction's title and subtitle are not drawn")
+    top, bottom = plain[0]
+    y = (top + bottom) // 2
+    run.focus()
+    drag(run, (VIEW_LEFT + MARGIN + 4, y), (TEXT_RIGHT - 4, y))
+    window_image(case, run, "selection")
+    run.keys("ctrl+c")
+    copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
+    copied = unicodedata.normalize("NFC", copied).strip()
+    check(copied == SUBTITLE, f"the clipboard holds {copied!r}, expected {SUBTITLE!r}")
+    # Wine serves a registered format to X only once the targets have been listed.
+    targets = clipboard_text(case.display, "TARGETS").splitlines()
+    check("RichView Format" in targets and "text/rtf" in targets, f"the clipboard's targets are {targets}")
+    block = clipboard_bytes(case.display, "RichView Format")
+    check(len(block) >= 8 and struct.unpack("<I", block[:4])[0] == len(block) - 4 and block[4:8] == b"JRVF",
+          f"the clipboard's RichView Format block is {block[:16]!r}... ({len(block)} bytes)")
+    # Wine offers "Rich Text Format" to X as text/rtf.
+    rtf = clipboard_bytes(case.display, "text/rtf")
+    check(rtf.startswith(b"{\\rtf1") and b"installation disc" in rtf, f"the clipboard's RTF is {rtf[:60]!r}...")
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+def longest_run(image, colour, tolerance, top, bottom):
+    """(length, y, first x) of the longest horizontal run of `colour` in the view's text area."""
+    best = (0, 0, 0)
+    for y in range(top, bottom):
+        length = 0
+        for x in range(VIEW_LEFT, TEXT_RIGHT):
+            length = length + 1 if colour_near(image.pixel(x, y), colour, tolerance) else 0
+            if length > best[0]:
+                best = (length, y, x - length + 1)
+    return best
+
+
+def case_view_link_hover(case):
+    """A link of the introduction (blue, underlined) is drawn in the sheet's red while the mouse is
+    over it, and in blue again once the mouse has left."""
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    run.focus()
+    run.click(VIEW_LEFT + 100, VIEW_TOP + 20)
+    run.keys("ctrl+End")  # the links are near the end of the document
+    case.display.move_pointer(*run.screen_point(600, 20))
+    time.sleep(0.5)
+    image = window_image(case, run, "links")
+    length, y, x = longest_run(image, "#0000FF", 40, VIEW_TOP, VIEW_BOTTOM)
+    check(length >= 30, f"no underlined blue link text in the view (longest blue run {length} px)")
+    case.display.move_pointer(*run.screen_point(x + length // 2, y - 5))
+    time.sleep(0.6)
+    hovered = window_image(case, run, "link-hovered")
+    red = sum(colour_near(hovered.pixel(i, y), "#FF0000", 60) for i in range(x, x + length))
+    check(red >= length * 8 // 10, f"the hovered link's underline has {red} red pixel(s) of {length}")
+    case.display.move_pointer(*run.screen_point(600, 20))
+    time.sleep(0.6)
+    left = window_image(case, run)
+    blue = sum(colour_near(left.pixel(i, y), "#0000FF", 40) for i in range(x, x + length))
+    check(blue >= length * 8 // 10, f"the link is not blue again after the mouse left ({blue} of {length})")
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+def case_view_focus(case):
+    """A click gives the view the focus, which it keeps: Tab, Space, Enter and the arrows then start
+    nothing. A click on the user-guide button still works afterwards."""
+    from run_e2e import GUIDE, GUIDE_READER, check_log, expected_entry
+    medium = case.medium()
+    run = case.start(medium)
+    log = StandinLog(medium)
+    run.focus()
+    run.click(VIEW_LEFT + 200, VIEW_TOP + 150)
+    run.keys("Tab", "space", "Return", "Tab", "Tab", "Return", "Down", "space", "shift+Tab", "Return", "Escape",
+             "space")
+    check_log(log, [])
+    check(run.is_shown(), "the launcher is gone after keys in the view")
+    run.click(*GUIDE)
+    check_log(log, [expected_entry(medium, GUIDE_READER, medium)])
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+def case_view_empty(case):
+    """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
+    run = case.start(case.medium(with_introduction=False))
+    time.sleep(2.0)
+    image = window_image(case, run, "empty-view")
+    stray = [(x, y) for y in range(VIEW_TOP, VIEW_BOTTOM, 3) for x in range(VIEW_LEFT, VIEW_RIGHT, 3)
+             if not is_white(image.pixel(x, y))]
+    check(not stray, f"{len(stray)} sampled pixel(s) of the empty view are not white, e.g. "
+          + ", ".join(f"{x},{y} {hex_colour(image.pixel(x, y))}" for x, y in stray[:5]))
+    check(case.display.top_level_windows() == [run.window], "a second top-level window (a message?) is open")
+    run.focus()
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+VIEW_CASES = {
+    "view_introduction": case_view_introduction,
+    "view_copy": case_view_copy,
+    "view_link_hover": case_view_link_hover,
+    "view_focus": case_view_focus,
+    "view_empty": case_view_empty,
+}
