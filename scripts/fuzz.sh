@@ -7,6 +7,7 @@
 #   FUZZ_SECONDS   time per target (default 120)
 #   FUZZ_BUILD_DIR build folder (default build/fuzz)
 #   FUZZ_WORK_DIR  corpus copies and crash files (default <build>/fuzz-work)
+#   FUZZ_CMAKE_ARGS extra configure arguments (e.g. -DJOV_WERROR=OFF)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +22,8 @@ else
   for source in "$root"/fuzz/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-cmake --preset fuzz -B "$build" -S "$root" >/dev/null
+# shellcheck disable=SC2086
+cmake --preset fuzz -B "$build" -S "$root" ${FUZZ_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 status=0
