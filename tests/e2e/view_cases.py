@@ -189,6 +189,40 @@ def case_view_focus(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def shift_of(before, after, shift):
+    """How many bands of `before` show again `shift` pixels higher in `after`."""
+    tops = {top for top, _ in after}
+    return sum(top - shift in tops for top, _ in before)
+
+
+def case_view_scroll(case):
+    """A wheel notch scrolls 2 units of 10 pixels (the system's 3 lines); dragging the scroll bar's
+    thumb scrolls the view while the button is still held."""
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    run.focus()
+    run.click(VIEW_LEFT + 200, VIEW_TOP + 150)
+    _, before = view_bands(case, run)
+    case.display.run("xdotool", "click", "5")  # one notch towards the user
+    time.sleep(0.5)
+    _, after = view_bands(case, run, "wheel")
+    check(shift_of(before, after, 20) >= 5, f"one wheel notch did not scroll by 20 pixels: {before} -> {after}")
+    thumb = (VIEW_RIGHT - 8, VIEW_TOP + 40)
+    case.display.move_pointer(*run.screen_point(*thumb))
+    case.display.run("xdotool", "mousedown", "1")
+    time.sleep(0.2)
+    for step in range(1, 7):
+        case.display.move_pointer(*run.screen_point(thumb[0], thumb[1] + 10 * step))
+        time.sleep(0.1)
+    time.sleep(0.3)
+    _, dragging = view_bands(case, run, "thumb-held")
+    case.display.run("xdotool", "mouseup", "1")
+    check(dragging != after and not shift_of(after, dragging, 0) >= len(after) - 1,
+          "the view did not scroll while the thumb was dragged")
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def case_view_empty(case):
     """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
     run = case.start(case.medium(with_introduction=False))
@@ -209,5 +243,6 @@ VIEW_CASES = {
     "view_copy": case_view_copy,
     "view_link_hover": case_view_link_hover,
     "view_focus": case_view_focus,
+    "view_scroll": case_view_scroll,
     "view_empty": case_view_empty,
 }
