@@ -3,7 +3,8 @@
 # being mapped, on a private Xvfb display, with the wineserver and the prefix's services kept running
 # between runs so that each run measures the program rather than Wine's own start. Prints every run
 # and the median.
-#   bench/startup/startup.sh [RUNS] [JOV10S.exe]     (defaults: 7, build/win64/JOV10S.exe)
+#   bench/startup/startup.sh [RUNS] [JOV10S.exe] [bare]   (defaults: 7, build/win64/JOV10S.exe)
+# "bare" leaves gioithieu.rtf out of the medium: the window without loading the introduction.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=scripts/wine_lib.sh
@@ -15,8 +16,10 @@ launcher=$(realpath "${2:-$root/build/win64/JOV10S.exe}")
 work=$(mktemp -d)
 standin=$root/build/standin/standin.exe
 build_standin "$standin"
+medium_options=()
+[ "${3:-}" = bare ] && medium_options+=(--no-introduction)
 python3 "$root/scripts/assemble_medium.py" "$work/medium" --launcher "$launcher" --standin "$standin" \
-  --demo-dir "$root/demo"
+  --demo-dir "$root/demo" "${medium_options[@]}"
 
 XVFB_PID=
 WINESERVER_PID=
