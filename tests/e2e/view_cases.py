@@ -102,7 +102,8 @@ def case_view_introduction(case):
 
 def case_view_copy(case):
     """Dragging across the subtitle's line and pressing Ctrl+C puts exactly that line on the clipboard,
-    as Unicode text that Wine hands to X as UTF8_STRING, together with the RTF and our own format."""
+    as Unicode text that Wine hands to X as UTF8_STRING; a double click then copies the word under the
+    mouse, together with the RTF and our own format."""
     run = case.start(case.medium())
     time.sleep(1.0)
     image, bands = view_bands(case, run)
@@ -118,6 +119,14 @@ def case_view_copy(case):
     copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
     copied = unicodedata.normalize("NFC", copied).strip()
     check(copied == SUBTITLE, f"the clipboard holds {copied!r}, expected {SUBTITLE!r}")
+    # A double click takes the word under the mouse: the subtitle's first word.
+    first_ink = next(x for x in range(VIEW_LEFT + MARGIN, TEXT_RIGHT)
+                     if any(not is_white(image.pixel(x, row)) for row in range(top, bottom + 1)))
+    run.click(first_ink + 12, y, repeat=2)
+    run.keys("ctrl+c")
+    word = wait_until(lambda: clipboard_text(case.display).strip() != SUBTITLE and clipboard_text(case.display), 10,
+                      "the double-clicked word on the clipboard")
+    check(word.strip() == "Accounting", f"a double click copied {word!r}, expected 'Accounting'")
     # Wine serves a registered format to X only once the targets have been listed.
     targets = clipboard_text(case.display, "TARGETS").splitlines()
     check("RichView Format" in targets and "text/rtf" in targets, f"the clipboard's targets are {targets}")
@@ -126,7 +135,7 @@ def case_view_copy(case):
           f"the clipboard's RichView Format block is {block[:16]!r}... ({len(block)} bytes)")
     # Wine offers "Rich Text Format" to X as text/rtf.
     rtf = clipboard_bytes(case.display, "text/rtf")
-    check(rtf.startswith(b"{\\rtf1") and b"installation disc" in rtf, f"the clipboard's RTF is {rtf[:60]!r}...")
+    check(rtf.startswith(b"{\\rtf1") and b"Accounting}" in rtf, f"the clipboard's RTF is {rtf[:60]!r}...")
     run.keys("alt+F4")
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
