@@ -8,6 +8,7 @@ import struct
 import subprocess
 import time
 import unicodedata
+import zlib
 
 from wine_desktop import StandinLog, check, colour_near, hex_colour, wait_until
 
@@ -232,6 +233,59 @@ def case_view_scroll(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def solid_png(width, height, rgb):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def solid_dib(width, height, rgb):
+    """A 24-bit DIB without file header, as \\dibitmap carries it."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(row) * height, 0, 0, 0, 0) + row * height
+
+
+def solid_wmf(width, height, rgb):
+    """A Windows metafile that fills its window with one colour, as \\wmetafile carries it."""
+    def record(function, *words):
+        return struct.pack("<IH", 3 + len(words), function) + struct.pack(f"<{len(words)}h", *words)
+    colour = rgb[0] | rgb[1] << 8 | rgb[2] << 16
+    body = (record(0x020B, 0, 0) + record(0x020C, height, width)              # window origin and extent
+            + record(0x02FC, 0, colour & 0xFFFF, colour >> 16, 0)              # a solid brush
+            + record(0x012D, 0)                                                # select it
+            + record(0x041B, height + 1, width + 1, 0, 0) + record(0x0000))    # rectangle, end
+    words = (18 + len(body)) // 2
+    return struct.pack("<HHHIHIH", 1, 9, 0x0300, words, 1, 7, 0) + body
+
+
+def picture_document():
+    png, dib, wmf = solid_png(40, 30, (255, 0, 0)), solid_dib(40, 30, (0, 255, 0)), solid_wmf(40, 30, (0, 0, 255))
+    return ("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Pictures: "
+            + "{\\pict\\pngblip\\picw40\\pich30 " + png.hex() + "} "
+            + "{\\pict\\dibitmap0\\picw40\\pich30 " + dib.hex() + "} "
+            + "{\\pict\\wmetafile8\\picw1058\\pich794\\picwgoal600\\pichgoal450 " + wmf.hex() + "}\\par}")
+
+
+def case_view_pictures(case):
+    """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour."""
+    medium = case.medium()
+    with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
+        document.write(picture_document())
+    run = case.start(medium)
+    time.sleep(1.5)
+    image = window_image(case, run, "pictures")
+    for colour, what in (("#FF0000", "PNG"), ("#00FF00", "DIB"), ("#0000FF", "metafile")):
+        count = sum(colour_near(image.pixel(x, y), colour, 30)
+                    for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT))
+        check(count >= 40 * 30 * 8 // 10, f"the {what} picture shows {count} pixel(s) of {colour}, expected 40 x 30")
+    run.focus()
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def case_view_empty(case):
     """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
     run = case.start(case.medium(with_introduction=False))
@@ -253,5 +307,6 @@ VIEW_CASES = {
     "view_link_hover": case_view_link_hover,
     "view_focus": case_view_focus,
     "view_scroll": case_view_scroll,
+    "view_pictures": case_view_pictures,
     "view_empty": case_view_empty,
 }
