@@ -4,13 +4,15 @@ link text turns red under the mouse and back, the view keeps Tab, Enter and Spac
 focus, and without gioithieu.rtf the view is plain white. Run through run_e2e.py like the others.
 """
 import os
+import shutil
 import struct
 import subprocess
 import time
 import unicodedata
 import zlib
 
-from wine_desktop import StandinLog, check, colour_near, hex_colour, wait_until
+from wine_desktop import (WINE64, StandinLog, check, colour_near, end_process, hex_colour, wait_until,
+                          windows_path, wine_environment)
 
 # The view's client area in window coordinates: the control at 228,41, 511 x 404, inside a 2-pixel
 # sunken border. The scroll bar, when shown, takes the right edge of it.
@@ -286,6 +288,50 @@ def case_view_pictures(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def case_view_busy_clipboard(case):
+    """While another program holds the clipboard open, Ctrl+C shows the error box titled with the
+    application title and the launcher carries on; the selection stays, so a later Ctrl+C copies it."""
+    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
+    check(compiler, "no MinGW x86_64 compiler to build the clipboard holder")
+    holder = os.path.join(case.temp, "holder.exe")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "view_clipboard_holder.cpp")
+    subprocess.run([compiler, "-O2", "-municode", "-mwindows", "-static", "-s", source, "-o", holder], check=True,
+                   timeout=120)
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    image, bands = view_bands(case, run)
+    plain = [band for band in bands if not navy_pixels(image, band)]
+    check(plain, "the introduction's subtitle is not drawn")
+    y = sum(plain[0]) // 2
+    run.focus()
+    drag(run, (VIEW_LEFT + MARGIN + 4, y), (TEXT_RIGHT - 4, y))
+
+    marker = os.path.join(case.temp, "holding")
+    with open(os.path.join(case.artifacts, "holder.log"), "ab") as log:
+        held = subprocess.Popen([WINE64, holder, windows_path(marker)], stdout=log, stderr=subprocess.STDOUT,
+                                env=wine_environment(case.args.prefix, case.display.name))
+        try:
+            wait_until(lambda: os.path.exists(marker), 30, "the holder to open the clipboard")
+            run.keys("ctrl+c")
+            boxes = wait_until(lambda: [w for w in case.display.top_level_windows() if w != run.window], 10,
+                               "the error box")
+            case.save_screen("busy-clipboard")
+            title = case.display.run("xdotool", "getwindowname", str(boxes[0])).strip()
+            check(title == "Jov10s", f"the error box is titled {title!r}, expected the application title 'Jov10s'")
+            case.display.run("xdotool", "windowfocus", "--sync", str(boxes[0]))
+            run.keys("Return")
+            wait_until(lambda: case.display.top_level_windows() == [run.window], 10, "the error box to close")
+            check(held.wait(30) == 0, "the holder did not hold the clipboard")
+        finally:
+            end_process(held)
+    run.focus(park=(TEXT_RIGHT - 4, y))
+    run.keys("ctrl+c")
+    copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
+    check(unicodedata.normalize("NFC", copied).strip() == SUBTITLE, f"after the error the clipboard holds {copied!r}")
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def case_view_empty(case):
     """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
     run = case.start(case.medium(with_introduction=False))
@@ -308,5 +354,6 @@ VIEW_CASES = {
     "view_focus": case_view_focus,
     "view_scroll": case_view_scroll,
     "view_pictures": case_view_pictures,
+    "view_busy_clipboard": case_view_busy_clipboard,
     "view_empty": case_view_empty,
 }
