@@ -332,6 +332,34 @@ def case_view_busy_clipboard(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def case_view_drag_out(case):
+    """Dragging the selection out of the view and dropping it on the panel changes nothing: the drag
+    offers a copy only, the launcher goes on answering, and the selection is still there to copy."""
+    from run_e2e import GUIDE, GUIDE_READER, check_log, expected_entry
+    medium = case.medium()
+    run = case.start(medium)
+    time.sleep(1.0)
+    image, bands = view_bands(case, run)
+    plain = [band for band in bands if not navy_pixels(image, band)]
+    check(plain, "the introduction's subtitle is not drawn")
+    y = sum(plain[0]) // 2
+    run.focus()
+    drag(run, (VIEW_LEFT + MARGIN + 4, y), (TEXT_RIGHT - 4, y))
+    middle = ((VIEW_LEFT + TEXT_RIGHT) // 2, y)
+    drag(run, middle, (120, 400), steps=10)
+    time.sleep(0.5)
+    case.save_screen("after-drop")
+    check(case.display.top_level_windows() == [run.window], "a second top-level window is open after the drop")
+    run.focus(park=middle)
+    run.keys("ctrl+c")
+    copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
+    check(unicodedata.normalize("NFC", copied).strip() == SUBTITLE, f"after the drop the clipboard holds {copied!r}")
+    run.click(*GUIDE)
+    check_log(StandinLog(medium), [expected_entry(medium, GUIDE_READER, medium)])
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def case_view_empty(case):
     """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
     run = case.start(case.medium(with_introduction=False))
@@ -355,5 +383,6 @@ VIEW_CASES = {
     "view_scroll": case_view_scroll,
     "view_pictures": case_view_pictures,
     "view_busy_clipboard": case_view_busy_clipboard,
+    "view_drag_out": case_view_drag_out,
     "view_empty": case_view_empty,
 }
