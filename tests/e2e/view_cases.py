@@ -271,6 +271,36 @@ def picture_document():
             + "{\\pict\\wmetafile8\\picw1058\\pich794\\picwgoal600\\pichgoal450 " + wmf.hex() + "}\\par}")
 
 
+def case_view_auto_scroll(case):
+    """Holding a drag selection just above the view scrolls it up every 100 ms, one unit at a time,
+    and stops when the button is released."""
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    run.focus()
+    run.click(VIEW_LEFT + 200, VIEW_TOP + 150)
+    run.keys("ctrl+End")
+    time.sleep(0.3)
+    _, before = view_bands(case, run)
+    display = case.display
+    display.move_pointer(*run.screen_point(VIEW_LEFT + 200, VIEW_TOP + 100))
+    display.run("xdotool", "mousedown", "1")
+    for y in (VIEW_TOP + 60, VIEW_TOP + 20, VIEW_TOP - 10):  # 10 pixels above: the slow speed
+        display.move_pointer(*run.screen_point(VIEW_LEFT + 200, y))
+        time.sleep(0.05)
+    time.sleep(1.5)
+    display.run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    _, held = view_bands(case, run, "auto-scrolled")
+    time.sleep(0.5)
+    _, later = view_bands(case, run)
+    shifts = [shift for shift in range(20, 400, 10) if shift_of(before, held, -shift) >= 3]
+    check(held != before and shifts,
+          f"holding the drag above the view did not scroll it up by whole units: {before} -> {held}")
+    check(later == held, "the view went on scrolling after the button was released")
+    run.keys("alt+F4")
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def case_view_pictures(case):
     """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour."""
     medium = case.medium()
@@ -381,6 +411,7 @@ VIEW_CASES = {
     "view_link_hover": case_view_link_hover,
     "view_focus": case_view_focus,
     "view_scroll": case_view_scroll,
+    "view_auto_scroll": case_view_auto_scroll,
     "view_pictures": case_view_pictures,
     "view_busy_clipboard": case_view_busy_clipboard,
     "view_drag_out": case_view_drag_out,
