@@ -183,14 +183,15 @@ def case_view_link_hover(case):
 
 
 def case_view_focus(case):
-    """A click gives the view the focus, which it keeps: Tab, Space, Enter and the arrows then start
-    nothing. A click on the user-guide button still works afterwards."""
+    """A click gives the view the focus (here in the margin strip, which selects a line), which it
+    keeps: Tab, Space, Enter and the arrows then start nothing. A click on the user-guide button still
+    works afterwards."""
     from run_e2e import GUIDE, GUIDE_READER, check_log, expected_entry
     medium = case.medium()
     run = case.start(medium)
     log = StandinLog(medium)
     run.focus()
-    run.click(VIEW_LEFT + 200, VIEW_TOP + 150)
+    run.click(VIEW_LEFT + 2, VIEW_TOP + 150)  # in the margin strip, under the right-pointing arrow: a line
     run.keys("Tab", "space", "Return", "Tab", "Tab", "Return", "Down", "space", "shift+Tab", "Return", "Escape",
              "space")
     check_log(log, [])
