@@ -1,5 +1,8 @@
 #include "richtext/win/rich_view.h"
 
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -124,10 +127,31 @@ RichView::RichView(const forms::ComponentContext& context)
     : Control(context.form, context.layout), styleName_(forms::identifierOr(context.layout, "Style", "")) {
     const bool framed = forms::identifierOr(context.layout, "BorderStyle", "bsSingle") == "bsSingle";
     createWindow(context.parent, context.bounds(), WS_VISIBLE | WS_TABSTOP, framed ? WS_EX_CLIENTEDGE : 0);
+    openTheme();
 }
 
 RichView::~RichView() {
     if (hwnd()) KillTimer(hwnd(), kAutoScrollTimer);
+    if (theme_) CloseThemeData(static_cast<HTHEME>(theme_));
+}
+
+void RichView::openTheme() {
+    if (theme_) CloseThemeData(static_cast<HTHEME>(theme_));
+    theme_ = hwnd() && IsAppThemed() ? OpenThemeData(hwnd(), L"Edit") : nullptr;
+}
+
+void RichView::paintThemedBorder() {
+    if (!theme_ || !(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
+    const HDC dc = GetWindowDC(hwnd());
+    if (!dc) return;
+    RECT outer{};
+    GetWindowRect(hwnd(), &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    // Only the border: the scroll bars and the client area inside it keep what they show.
+    const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
+    ExcludeClipRect(dc, outer.left + edgeX, outer.top + edgeY, outer.right - edgeX, outer.bottom - edgeY);
+    DrawThemeBackground(static_cast<HTHEME>(theme_), dc, EP_EDITTEXT, ETS_NORMAL, &outer, nullptr);
+    ReleaseDC(hwnd(), dc);
 }
 
 StyleSheet& RichView::styleSheet() {
@@ -278,6 +302,15 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_NCPAINT: {
+        const LRESULT result = Control::handleMessage(message, wParam, lParam);  // scroll bars, classic edge
+        paintThemedBorder();
+        return result;
+    }
+    case WM_THEMECHANGED:
+        openTheme();
+        SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {

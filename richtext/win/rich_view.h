@@ -3,6 +3,7 @@
 // out the actions that come back: capture, focus, scroll bars, the 100-ms auto-scroll timer, the
 // cursor, the refusal sound, copying to the clipboard, dragging the selection out, repainting.
 // Painting is double-buffered through GdiCanvas; a failure while drawing shows "Error: ..." instead.
+// The single sunken border is the edit control's themed border when the system draws themes.
 //
 // The view owns its document. Its style sheet is the form's component that the Style setting names,
 // looked up when the view is first used (the sheet comes after the view in the layout).
@@ -43,6 +44,8 @@ private:
     void applyScrollBars();
     void onSize();
     void paint();
+    void openTheme();
+    void paintThemedBorder();
     void copySelection();
     void dragOut();
     bool isDoubleClick(POINT point, DWORD time) const;
@@ -56,6 +59,7 @@ private:
     forms::SystemColors colors_;
     std::unique_ptr<ViewController> controller_;
 
+    HANDLE theme_ = nullptr;  // the visual style's edit border (an HTHEME), when the system draws themes
     SIZE fullSize_{-1, -1};  // the client area with no scroll bar taken off
     bool applyingBars_ = false;
     bool trackingLeave_ = false;
