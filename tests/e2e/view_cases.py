@@ -391,6 +391,25 @@ def case_view_drag_out(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def case_view_broken_introduction(case):
+    """An empty gioithieu.rtf leaves the view white; a document cut off inside an open group shows what
+    was read before the cut. Neither shows a message."""
+    for name, content, inked in (("empty", "", False),
+                                 ("cut-off", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Read {\\b before", True)):
+        medium = case.medium(name)
+        with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
+            document.write(content)
+        run = case.start(medium)
+        time.sleep(2.0)
+        _, bands = view_bands(case, run, name)
+        check(bool(bands) == inked, f"{name} introduction: {len(bands)} band(s) of ink in the view")
+        check(case.display.top_level_windows() == [run.window], f"{name} introduction: a message is shown")
+        run.focus()
+        run.keys("alt+F4")
+        check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+        run.close()  # its wineserver leaves before the next run starts one
+
+
 def case_view_empty(case):
     """Without gioithieu.rtf the view's whole client area is white: no text, no scroll bar, no message."""
     run = case.start(case.medium(with_introduction=False))
@@ -416,5 +435,6 @@ VIEW_CASES = {
     "view_pictures": case_view_pictures,
     "view_busy_clipboard": case_view_busy_clipboard,
     "view_drag_out": case_view_drag_out,
+    "view_broken_introduction": case_view_broken_introduction,
     "view_empty": case_view_empty,
 }
