@@ -303,7 +303,8 @@ def case_view_auto_scroll(case):
 
 
 def case_view_pictures(case):
-    """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour."""
+    """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour; the
+    PNG, selected alone and copied, goes to the clipboard as a bitmap and no text."""
     medium = case.medium()
     with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
         document.write(picture_document())
@@ -314,7 +315,18 @@ def case_view_pictures(case):
         count = sum(colour_near(image.pixel(x, y), colour, 30)
                     for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT))
         check(count >= 40 * 30 * 8 // 10, f"the {what} picture shows {count} pixel(s) of {colour}, expected 40 x 30")
+    # A double click on a picture selects it; copied, it goes as a picture and without any text.
+    red = next((x, y) for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT)
+               if colour_near(image.pixel(x, y), "#FF0000", 30))
     run.focus()
+    run.click(red[0] + 20, red[1] + 15, repeat=2)
+    run.keys("ctrl+c")
+    targets = wait_until(lambda: clipboard_text(case.display, "TARGETS").split(), 10, "the copied picture")
+    check("image/bmp" in targets and "UTF8_STRING" not in targets and "RichView" in targets,
+          f"the copied picture offers {targets}, expected a bitmap and our format without text")
+    picture = clipboard_bytes(case.display, "image/bmp")
+    check(picture[:2] == b"BM" and struct.unpack("<ii", picture[18:26]) == (40, 30),
+          f"the copied bitmap starts {picture[:26]!r}, expected a 40 x 30 BMP")
     run.keys("alt+F4")
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
