@@ -274,6 +274,7 @@ void ParagraphLayout::emitLine(size_t start, size_t end, bool firstLine, bool la
     const int textWidth = list_.textRight - list_.textLeft;
     const int lineOffset = firstLine ? firstOffset_ : 0;
     const int x0 = list_.textLeft + left_ + lineOffset;
+    const bool noWrap = para_->options & kNoWrap;
     int maxAbove = 0, maxBelow = 0;
     bool hasTab = false, isRule = false;
 
@@ -459,7 +460,10 @@ void ParagraphLayout::emitLine(size_t start, size_t end, bool firstLine, bool la
         case PieceKind::Table: p.y = line.baseline - p.height; break;
         case PieceKind::Rule: p.y = line.top + (height - p.height) / 2; break;
         }
-        maxRight = std::max(maxRight, p.right());
+        // Only unbreakable objects (and text that may not wrap) widen the content: wrapped text,
+        // a hanging space say, never calls for a horizontal scroll bar.
+        if (p.kind == PieceKind::Picture || p.kind == PieceKind::Table || (noWrap && p.kind != PieceKind::Rule))
+            maxRight = std::max(maxRight, p.right());
     }
     line.pieceCount = uint32_t(list_.pieces.size() - line.firstPiece);
     list_.lines.push_back(line);

@@ -143,12 +143,23 @@ bool ViewController::isLinkUnit(const Position& unit) const {
     return hasText(item) && layouter_.textStyle(item.styleNo).jump;
 }
 
+ViewController::PointInfo ViewController::pointInfo(Point client) {
+    PointInfo info;
+    info.inMarginStrip = client.x < kViewMargin;
+    if (!document_) return info;
+    const Hit hit = hitAt(client);
+    info.position = hit.position;
+    info.overContent = hit.overContent;
+    info.overSelection = hit.overContent && selection_.contains(hit.unit);
+    info.overLink = hit.overContent && isLinkUnit(hit.unit);
+    return info;
+}
+
 Cursor ViewController::cursorAt(Point client) {
-    if (client.x < kViewMargin) return Cursor::RightArrow;
-    if (!document_) return Cursor::IBeam;
-    Hit hit = hitAt(client);
-    if (hit.overContent && selection_.contains(hit.unit)) return Cursor::Arrow;
-    if (hit.overContent && isLinkUnit(hit.unit)) return Cursor::Hand;
+    const PointInfo info = pointInfo(client);
+    if (info.inMarginStrip) return Cursor::RightArrow;
+    if (info.overSelection) return Cursor::Arrow;
+    if (info.overLink) return Cursor::Hand;
     return Cursor::IBeam;
 }
 

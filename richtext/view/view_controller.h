@@ -6,6 +6,13 @@
 //
 // Coordinates are client pixels. The client size given is the area inside the view's border with
 // no scroll bar taken off; the controller decides which bars show and lays out for what is left.
+//
+// Messages and calls: WM_SIZE -> setClientSize (the client rectangle plus the bars now shown);
+// WM_LBUTTONDOWN / WM_RBUTTONDOWN -> onMouseDown (with the message time); WM_LBUTTONDBLCLK ->
+// onDoubleClick; WM_MOUSEMOVE -> onMouseMove; WM_MOUSELEAVE -> onMouseLeave; WM_xBUTTONUP ->
+// onMouseUp; WM_CAPTURECHANGED -> onCaptureLost; WM_SETCURSOR -> cursorAt; WM_KEYDOWN -> onKey;
+// WM_CHAR -> onChar; WM_MOUSEWHEEL -> onWheel; WM_VSCROLL / WM_HSCROLL -> onScroll (track
+// position for the thumb); WM_TIMER -> onTimer; WM_PAINT -> paint into the off-screen bitmap.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -101,6 +108,13 @@ public:
     ViewActions onScroll(ScrollBar bar, ScrollKind kind, int position);
     ViewActions onTimer();
 
+    // What lies under a point: the caret stop, and whether the point is over text or an object,
+    // over link text, over the selection, or in the left margin strip.
+    struct PointInfo {
+        Position position;
+        bool overContent = false, overLink = false, overSelection = false, inMarginStrip = false;
+    };
+    PointInfo pointInfo(Point point);
     Cursor cursorAt(Point point);
     // Paints the part of the view inside `clip`: background, document, selection, marks.
     void paint(Canvas& canvas, const Rect& clip);

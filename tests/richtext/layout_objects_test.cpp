@@ -31,6 +31,18 @@ TEST(LayoutPictures, TextAloneNeverWidensTheDocument) {
     LayoutFixture f;
     f.paragraphs({u"a-very-long-unbroken-word-and-more", u"x"});
     EXPECT_EQ(f.layout(110).width, 110);
+    // A justified line fills the text width; its trailing space hangs beyond it, unseen.
+    ParaStyle justified;
+    justified.alignment = Alignment::Justify;
+    f.paragraphs({u"aa bb cc dd ee"}, f.addPara(justified));
+    EXPECT_EQ(f.layout(110).width, 110);
+    // A paragraph that may not wrap is the exception.
+    ParaStyle noWrap;
+    noWrap.options = kNoWrap;
+    f.paragraphs({u"abcdefghijklmnopqrst"}, f.addPara(noWrap));
+    DisplayList list = f.layout(110);
+    EXPECT_EQ(LayoutFixture::lineTexts(list).back(), u"abcdefghijklmnopqrst");
+    EXPECT_EQ(list.width, 5 + 200 + 5);
 }
 
 TEST(LayoutTables, CellsAreLaidOutAsDocumentsAtTheirWidths) {
