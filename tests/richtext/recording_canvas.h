@@ -10,10 +10,10 @@ namespace jov::richtext::testing {
 
 struct CanvasCall {
     enum Kind { FillRect, Text, Line, DottedLine, Ellipse, Polygon, Picture, PushClip, PopClip } kind;
-    Rect rect;                 // fill, ellipse, picture, clip
-    std::vector<Point> points; // line ends, polygon corners, text origin (x, baseline)
-    Color color;
-    std::u16string text;
+    Rect rect{};                 // fill, ellipse, picture, clip
+    std::vector<Point> points{}; // line ends, polygon corners, text origin (x, baseline)
+    Color color{};
+    std::u16string text{};
     FontId font = 0;
     int width = 0;             // line width
 };

@@ -69,7 +69,9 @@ void checkInvariants(const DisplayList& list) {
         const Line& line = list.lines[k];
         ASSERT_GT(line.pieceCount, 0u);
         ASSERT_LE(line.firstPiece + line.pieceCount, list.pieces.size());
-        if (k > 0) ASSERT_GE(line.top, list.lines[k - 1].bottom());
+        if (k > 0) {
+            ASSERT_GE(line.top, list.lines[k - 1].bottom());
+        }
         for (uint32_t p = line.firstPiece; p < line.firstPiece + line.pieceCount; ++p) {
             ASSERT_LT(size_t(list.pieces[p].item), list.document->items.size());
             ASSERT_GE(list.pieces[p].width, 0);
