@@ -66,6 +66,23 @@ struct CharFormat {
     int charScale = 100;
     int charSpacingTwips = 0;
     bool hidden = false;
+    friend bool operator==(const CharFormat&, const CharFormat&) = default;
+};
+
+size_t hashCharFormat(const CharFormat& chr, bool inLink) {
+    size_t h = size_t(chr.font) * 0x9E3779B1u;
+    for (int v : {chr.sizeDouble, int(chr.style), int(chr.styleEx), chr.color, chr.back, chr.vShift, chr.charScale,
+                  chr.charSpacingTwips, int(inLink)})
+        h = (h ^ size_t(v)) * 0x100000001B3ull;
+    return h ^ (h >> 29);
+}
+
+// Text styles recently resolved from character formats: documents switch among a few formats
+// over and over ({\b word} ...), and each switch would otherwise build and hash a style.
+struct StyleMemo {
+    CharFormat chr;
+    bool inLink = false;
+    int styleNo = -1;
 };
 
 struct ParaBorderFormat {
@@ -106,6 +123,7 @@ struct GroupState {
     int picture = -1; // pictures_ index while in \pict
     size_t destTextStart = 0;
     int textStyleCache = -1;
+    uint32_t styleGeneration = 0;
     int paraStyleCache = -1;
     bool inNestTableProps = false;
 };
@@ -232,6 +250,7 @@ private:
     TextStyle wantedTextStyle(const CharFormat& chr);
     int textStyleFor(TextStyle wanted, bool inLink);
     int currentTextStyle();
+    void forgetResolvedStyles();  // after the font or colour table changed
     int currentParaStyle();
     Color colorAt(int index, Color fallback) const;
 
@@ -290,6 +309,8 @@ private:
     const FontEntry* cachedFont_ = nullptr;
     int pendingFontNo_ = -1;
     FontEntry pendingFont_;
+    std::array<StyleMemo, 64> styleMemo_{};
+    uint32_t styleGeneration_ = 0;
     std::vector<Color> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorGiven_ = false;
@@ -492,8 +513,22 @@ int RtfReader::textStyleFor(TextStyle wanted, bool inLink) {
 
 int RtfReader::currentTextStyle() {
     GroupState& state = top();
-    if (state.textStyleCache < 0) state.textStyleCache = textStyleFor(wantedTextStyle(state.chr), state.link >= 0);
-    return state.textStyleCache;
+    if (state.textStyleCache >= 0 && state.styleGeneration == styleGeneration_) return state.textStyleCache;
+    const bool inLink = state.link >= 0;
+    StyleMemo& memo = styleMemo_[hashCharFormat(state.chr, inLink) % styleMemo_.size()];
+    if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr)) {
+        memo.chr = state.chr;
+        memo.inLink = inLink;
+        memo.styleNo = textStyleFor(wantedTextStyle(state.chr), inLink);
+    }
+    state.textStyleCache = memo.styleNo;
+    state.styleGeneration = styleGeneration_;
+    return memo.styleNo;
+}
+
+void RtfReader::forgetResolvedStyles() {
+    for (StyleMemo& memo : styleMemo_) memo.styleNo = -1;
+    ++styleGeneration_;  // the groups' cached numbers are stale too
 }
 
 int RtfReader::currentParaStyle() {
@@ -889,6 +924,7 @@ void RtfReader::commitFont() {
         pendingFont_.name = std::move(name);
         fonts_[pendingFontNo_] = std::move(pendingFont_);
         cachedFontNo_ = -2;
+        forgetResolvedStyles();
     }
     destText_.resize(std::min(state.destTextStart, destText_.size()));
     pendingFont_ = FontEntry{};
@@ -901,6 +937,7 @@ void RtfReader::commitColor() {
                                   : Color::none());
     red_ = green_ = blue_ = 0;
     colorGiven_ = false;
+    forgetResolvedStyles();
 }
 
 bool RtfReader::finishPicture(const PictureBuild& build) {
@@ -1250,7 +1287,7 @@ void RtfReader::onControlWord(const Token& token) {
     case Cw::kMac: if (!docAnsiCodePage_) docAnsiCodePage_ = 10000; break;
     case Cw::kPc: if (!docAnsiCodePage_) docAnsiCodePage_ = 437; break;
     case Cw::kPca: if (!docAnsiCodePage_) docAnsiCodePage_ = 850; break;
-    case Cw::kDeff: defaultFont_ = std::max(0, param); cachedFontNo_ = -2; charChanged(); break;
+    case Cw::kDeff: defaultFont_ = std::max(0, param); cachedFontNo_ = -2; forgetResolvedStyles(); break;
     case Cw::kFcharset: if (state.dest == Dest::FontTable) pendingFont_.charset = std::clamp(param, 0, 255); break;
     case Cw::kCpg: if (state.dest == Dest::FontTable) pendingFont_.codePage = std::max(0, param); break;
     case Cw::kRed: red_ = param; colorGiven_ = true; break;
@@ -1485,7 +1522,7 @@ void RtfReader::onControlWord(const Token& token) {
 
     // Destinations.
     case Cw::kFonttbl: beginDestination(Dest::FontTable); break;
-    case Cw::kColortbl: beginDestination(Dest::ColorTable); colors_.clear(); break;
+    case Cw::kColortbl: beginDestination(Dest::ColorTable); colors_.clear(); forgetResolvedStyles(); break;
     case Cw::kPict:
         if (!body) {
             skipGroup();
@@ -1592,6 +1629,9 @@ void RtfReader::onControlWord(const Token& token) {
 }
 
 ReadResult RtfReader::read(std::string_view input) {
+    // The text never has more units than the input has bytes; one allocation instead of a doubling
+    // series keeps large documents from copying their text over and over.
+    mainDoc_->text.reserve(mainDoc_->text.size() + input.size());
     RtfTokenizer tokenizer(input);
     ReadResult result;
     for (;;) {
