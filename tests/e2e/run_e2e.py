@@ -129,8 +129,7 @@ def case_window(case):
     faults = [f"{what} at {x},{y} is {hex_colour(window.pixel(x, y))}, expected about {colour}"
               for x, y, colour, tolerance, what in samples if not colour_near(window.pixel(x, y), colour, tolerance)]
     check(not faults, "; ".join(faults))
-    run.focus()
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -212,7 +211,7 @@ def case_keyboard_tab(case):
     ))
     check(run.is_shown(), "the launcher is gone after the keys")
     case.save_screen("after-keys")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -247,7 +246,7 @@ def case_missing_introduction(case):
     run.focus()
     run.click(*GUIDE)
     check_log(StandinLog(medium), [expected_entry(medium, GUIDE_READER, medium)])
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 

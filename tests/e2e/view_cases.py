@@ -98,8 +98,7 @@ def case_view_introduction(case):
     bar = image.pixel(VIEW_RIGHT - 8, (VIEW_TOP + VIEW_BOTTOM) // 2)
     check(not is_white(bar), f"no vertical scroll bar at the view's right edge ({hex_colour(bar)})")
     check(case.display.top_level_windows() == [run.window], "a second top-level window (a message?) is open")
-    run.focus()
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -139,7 +138,7 @@ def case_view_copy(case):
     # Wine offers "Rich Text Format" to X as text/rtf.
     rtf = clipboard_bytes(case.display, "text/rtf")
     check(rtf.startswith(b"{\\rtf1") and b"Accounting}" in rtf, f"the clipboard's RTF is {rtf[:60]!r}...")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -178,7 +177,7 @@ def case_view_link_hover(case):
     left = window_image(case, run)
     blue = sum(colour_near(left.pixel(i, y), "#0000FF", 40) for i in range(x, x + length))
     check(blue >= length * 8 // 10, f"the link is not blue again after the mouse left ({blue} of {length})")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -198,7 +197,7 @@ def case_view_focus(case):
     check(run.is_shown(), "the launcher is gone after keys in the view")
     run.click(*GUIDE)
     check_log(log, [expected_entry(medium, GUIDE_READER, medium)])
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -232,7 +231,7 @@ def case_view_scroll(case):
     case.display.run("xdotool", "mouseup", "1")
     check(dragging != after and not shift_of(after, dragging, 0) >= len(after) - 1,
           "the view did not scroll while the thumb was dragged")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -298,7 +297,7 @@ def case_view_auto_scroll(case):
     check(held != before and shifts,
           f"holding the drag above the view did not scroll it up by whole units: {before} -> {held}")
     check(later == held, "the view went on scrolling after the button was released")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -327,7 +326,7 @@ def case_view_pictures(case):
     picture = clipboard_bytes(case.display, "image/bmp")
     check(picture[:2] == b"BM" and struct.unpack("<ii", picture[18:26]) == (40, 30),
           f"the copied bitmap starts {picture[:26]!r}, expected a 40 x 30 BMP")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -371,7 +370,7 @@ def case_view_busy_clipboard(case):
     run.keys("ctrl+c")
     copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
     check(unicodedata.normalize("NFC", copied).strip() == SUBTITLE, f"after the error the clipboard holds {copied!r}")
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -399,7 +398,7 @@ def case_view_drag_out(case):
     check(unicodedata.normalize("NFC", copied).strip() == SUBTITLE, f"after the drop the clipboard holds {copied!r}")
     run.click(*GUIDE)
     check_log(StandinLog(medium), [expected_entry(medium, GUIDE_READER, medium)])
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
@@ -416,8 +415,7 @@ def case_view_broken_introduction(case):
         _, bands = view_bands(case, run, name)
         check(bool(bands) == inked, f"{name} introduction: {len(bands)} band(s) of ink in the view")
         check(case.display.top_level_windows() == [run.window], f"{name} introduction: a message is shown")
-        run.focus()
-        run.keys("alt+F4")
+        run.alt_f4()
         check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
         run.close()  # its wineserver leaves before the next run starts one
 
@@ -432,8 +430,7 @@ def case_view_empty(case):
     check(not stray, f"{len(stray)} sampled pixel(s) of the empty view are not white, e.g. "
           + ", ".join(f"{x},{y} {hex_colour(image.pixel(x, y))}" for x, y in stray[:5]))
     check(case.display.top_level_windows() == [run.window], "a second top-level window (a message?) is open")
-    run.focus()
-    run.keys("alt+F4")
+    run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 

@@ -331,6 +331,11 @@ class LauncherRun:
             self.display.run("xdotool", "key", "--clearmodifiers", name)
             time.sleep(0.25)
 
+    def alt_f4(self):
+        """Alt+F4 on the launcher: focused first, since a stand-in or a box may hold the focus."""
+        self.focus()
+        self.keys("alt+F4")
+
     def click(self, x, y, repeat=1):
         self.display.move_pointer(*self.screen_point(x, y))
         self.display.run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", "1")
