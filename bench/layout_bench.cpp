@@ -1,10 +1,12 @@
 // Layout and painting speed on generated documents: paragraphs of mixed-length words in several
 // text styles with links, measured by the fixed-advance metrics so that the figures show the
-// layout's own cost. Sizes are in characters of text (1 MB and 10 MB of one-byte text).
+// layout's own cost. Sizes are in characters of text (1 MB and 10 MB of one-byte text). The view's
+// own entry point, setClientSize, is measured on the formatted introduction-like document.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "formatted_document.h"
 #include "richtext/layout/fixed_metrics.h"
 #include "richtext/layout/layouter.h"
 #include "richtext/view/view_controller.h"
@@ -72,6 +74,33 @@ void layoutDocument(benchmark::State& state) {
     state.counters["items"] = double(world.doc.items.size());
 }
 BENCHMARK(layoutDocument)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// The relayout the view does when its width changes (the vertical bar appearing or going, the
+// window resized): setClientSize between two widths that both keep the vertical bar, so each call
+// lays the formatted document out once.
+void relayoutOnResize(benchmark::State& state) {
+    bench::FormattedView shown(size_t(state.range(0)));
+    shown.show(528, 404);
+    int width = 528;
+    for (auto _ : state) {
+        width = width == 528 ? 511 : 528;
+        shown.view.setClientSize(width, 404);
+        benchmark::DoNotOptimize(shown.view.displayList().height);
+    }
+    state.counters["items"] = double(shown.content.doc.items.size());
+}
+BENCHMARK(relayoutOnResize)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// Showing the document in a view that had no vertical bar: laid out at the full width, found too
+// tall, laid out again beside the bar.
+void showWithBarAppearing(benchmark::State& state) {
+    bench::FormattedView shown(size_t(state.range(0)));
+    for (auto _ : state) {
+        shown.show(511, 404);
+        benchmark::DoNotOptimize(shown.view.displayList().height);
+    }
+}
+BENCHMARK(showWithBarAppearing)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 class NullCanvas final : public Canvas {
 public:

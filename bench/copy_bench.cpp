@@ -1,0 +1,98 @@
+// Copying the whole of a formatted document: select all with the keyboard (Ctrl+Home, then
+// Ctrl+Shift+End), then the three encodings the clipboard adapter puts on the clipboard, made by
+// the same writer calls: the RichView Format block with its length, the Unicode text with its
+// terminating zero and the RTF with its own. Each encoding also runs alone, to show its share.
+#include <benchmark/benchmark.h>
+
+#include "formatted_document.h"
+#include "richtext/writers/plain_text_writer.h"
+#include "richtext/writers/rtf_writer.h"
+#include "richtext/writers/rvf_writer.h"
+
+namespace {
+
+using namespace jov::richtext;
+
+struct ShownDocument : bench::FormattedView {
+    bench::DefaultColors colors;
+
+    explicit ShownDocument(size_t characters) : FormattedView(characters) { show(511, 404); }
+
+    // The selection's document and range, as the view hands them to the clipboard.
+    std::pair<const Document*, DocumentRange> selectAll() {
+        view.onKey(Key::Home, kControl);
+        view.onKey(Key::End, kControl | kShift);
+        return {view.selectionDocument(), DocumentRange::of(view.selectionRange())};
+    }
+};
+
+std::string rvfBlock(const Document& document, const DocumentRange& range, const StyleSheet& sheet) {
+    StringSink rvf;
+    writeRvfClipboardBlock(document, range, sheet, rvf);
+    return std::move(rvf.bytes);
+}
+
+std::string unicodeText(const Document& document, const DocumentRange& range) {
+    const std::u16string text = plainText(document, range);
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+std::string rtf(const Document& document, const DocumentRange& range, const StyleSheet& sheet,
+                const jov::ColorResolver& colors) {
+    StringSink rtf;
+    writeRtf(document, range, sheet, rtf, &colors);
+    rtf.bytes.push_back('\0');
+    return std::move(rtf.bytes);
+}
+
+void copyAll(benchmark::State& state) {
+    ShownDocument shown(size_t(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto [document, range] = shown.selectAll();
+        // The adapter first looks whether the selection is a picture alone, which it would give as
+        // a bitmap instead of text; here it never is.
+        benchmark::DoNotOptimize(piecesOf(*document, range).size());
+        std::string rvf = rvfBlock(*document, range, shown.content.sheet);
+        std::string text = unicodeText(*document, range);
+        std::string rich = rtf(*document, range, shown.content.sheet, shown.colors);
+        bytes = rvf.size() + text.size() + rich.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["clipboard_MB"] = double(bytes) / double(1 << 20);
+    state.counters["items"] = double(shown.content.doc.items.size());
+}
+BENCHMARK(copyAll)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void selectAll(benchmark::State& state) {
+    ShownDocument shown(size_t(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(shown.selectAll().second.end.item);
+}
+BENCHMARK(selectAll)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+enum class Encoding { Rvf, Text, Rtf };
+
+template <Encoding kEncoding>
+void copyOne(benchmark::State& state) {
+    ShownDocument shown(size_t(state.range(0)));
+    const auto [document, range] = shown.selectAll();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        switch (kEncoding) {
+        case Encoding::Rvf: out = rvfBlock(*document, range, shown.content.sheet); break;
+        case Encoding::Text: out = unicodeText(*document, range); break;
+        case Encoding::Rtf: out = rtf(*document, range, shown.content.sheet, shown.colors); break;
+        }
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["MB"] = double(bytes) / double(1 << 20);
+}
+BENCHMARK(copyOne<Encoding::Rvf>)->Name("copyRvf")->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyOne<Encoding::Text>)->Name("copyText")->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyOne<Encoding::Rtf>)->Name("copyRtf")->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
