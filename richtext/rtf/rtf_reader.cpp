@@ -322,7 +322,7 @@ private:
     std::vector<std::u16string> links_;
     std::vector<FieldRecord> fields_;
     std::vector<PictureBuild> pictures_;
-    int footnoteCount_ = 0, endnoteCount_ = 0;
+    int footnoteCount_ = 0;
     int noteBeingRead_ = -1;  // notes index of the last note begun, for \ftnalt
     Document* noteOwner_ = nullptr;
 

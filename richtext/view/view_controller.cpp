@@ -36,7 +36,7 @@ void ViewActions::merge(const ViewActions& o) {
 }
 
 ViewController::ViewController(const StyleSheet& sheet, FontMetrics& metrics)
-    : sheet_(sheet), layouter_(sheet, metrics) {}
+    : layouter_(sheet, metrics) {}
 
 void ViewController::setDocument(const Document* document) {
     document_ = document;

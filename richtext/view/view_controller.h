@@ -148,7 +148,6 @@ private:
     ViewActions updateHover(Point client);
     size_t rootLineAt(Point client) const;
 
-    const StyleSheet& sheet_;
     Layouter layouter_;
     const Document* document_ = nullptr;
     DisplayList list_;
