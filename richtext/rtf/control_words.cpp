@@ -1,13 +1,12 @@
 #include "richtext/rtf/control_words.h"
 
-#include <algorithm>
 #include <array>
 
 namespace jov::richtext {
 
 namespace {
 
-// Sorted by name (byte order) for binary search; checked at compile time below.
+// Sorted by name (byte order), so that a duplicate stands out; checked at compile time below.
 constexpr ControlWord kControlWords[] = {
     {"aftncn", CwKind::Destination, Cw::kAftncn, 0},
     {"aftnsep", CwKind::Destination, Cw::kAftnsep, 0},
@@ -301,13 +300,38 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "kControlWords must stay sorted by name");
 
+// Every control word of a document is looked up, so the table has a hash index, built at compile
+// time: open addressing over a power-of-two number of slots, about a quarter of them in use.
+constexpr uint32_t hashName(std::string_view name) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash;
+}
+
+constexpr size_t kSlotCount = 1024;
+static_assert(std::size(kControlWords) * 3 < kSlotCount, "grow kSlotCount with the table");
+
+// Each slot holds 1 + the index of its word in kControlWords, or 0 when free.
+constexpr std::array<uint16_t, kSlotCount> kSlots = [] {
+    std::array<uint16_t, kSlotCount> slots{};
+    for (size_t i = 0; i < std::size(kControlWords); ++i) {
+        size_t slot = hashName(kControlWords[i].name) & (kSlotCount - 1);
+        while (slots[slot]) slot = (slot + 1) & (kSlotCount - 1);
+        slots[slot] = uint16_t(i + 1);
+    }
+    return slots;
+}();
+
 }  // namespace
 
 const ControlWord* findControlWord(std::string_view name) {
-    const ControlWord* end = std::end(kControlWords);
-    const ControlWord* found = std::lower_bound(std::begin(kControlWords), end, name,
-                                                [](const ControlWord& word, std::string_view key) { return word.name < key; });
-    return found != end && found->name == name ? found : nullptr;
+    for (size_t slot = hashName(name) & (kSlotCount - 1); kSlots[slot]; slot = (slot + 1) & (kSlotCount - 1)) {
+        const ControlWord& word = kControlWords[kSlots[slot] - 1];
+        if (word.name == name) return &word;
+    }
+    return nullptr;
 }
+
+std::span<const ControlWord> allControlWords() { return kControlWords; }
 
 }  // namespace jov::richtext

@@ -4,6 +4,7 @@
 // are ignored; a group starting with an unknown \* word is skipped.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace jov::richtext {
@@ -71,5 +72,8 @@ struct ControlWord {
 
 // The entry for `name`, or null for a word the reader does not know.
 const ControlWord* findControlWord(std::string_view name);
+
+// The whole table, in name order.
+std::span<const ControlWord> allControlWords();
 
 }  // namespace jov::richtext
