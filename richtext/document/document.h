@@ -1,9 +1,12 @@
 // The document a rich-text view shows: an ordered list of items that refer to the style sheet
 // by number. Items are small and fixed-size; the text of all text items lives in one UTF-16
 // buffer, and the rarer payloads (pictures, tables, notes, link targets, checkpoints) live in
-// side tables that items index. A table cell holds a Document of its own.
+// side tables that items index. A table cell holds a Document of its own, so an empty document
+// is kept small: a side table costs one pointer until its first entry.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +56,54 @@ struct Picture {
 
 class Document;
 
+// A vector of side-table entries that allocates nothing, and takes one pointer, while empty. It has
+// the part of std::vector's interface that documents use; it moves but does not copy.
+template <typename T>
+class SideTable {
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    SideTable() = default;
+    SideTable(std::initializer_list<T> entries) {
+        if (entries.size()) entries_ = std::make_unique<std::vector<T>>(entries);
+    }
+
+    size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    T& operator[](size_t i) { return (*entries_)[i]; }
+    const T& operator[](size_t i) const { return (*entries_)[i]; }
+    T& back() { return entries_->back(); }
+    const T& back() const { return entries_->back(); }
+    T* begin() { return entries_ ? entries_->data() : nullptr; }
+    T* end() { return begin() + size(); }
+    const T* begin() const { return entries_ ? entries_->data() : nullptr; }
+    const T* end() const { return begin() + size(); }
+
+    void push_back(const T& entry) { entries().push_back(entry); }
+    void push_back(T&& entry) { entries().push_back(std::move(entry)); }
+    template <typename... Args>
+    T& emplace_back(Args&&... args) {
+        return entries().emplace_back(std::forward<Args>(args)...);
+    }
+    void clear() { entries_.reset(); }
+
+    friend bool operator==(const SideTable& a, const SideTable& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i])) return false;
+        return true;
+    }
+
+private:
+    std::vector<T>& entries() {
+        if (!entries_) entries_ = std::make_unique<std::vector<T>>();
+        return *entries_;
+    }
+    std::unique_ptr<std::vector<T>> entries_;
+};
+
 struct TableCell {
     std::unique_ptr<Document> content;
     int widthPx = 0;
@@ -94,12 +145,12 @@ class Document {
 public:
     std::vector<Item> items;
     std::u16string text;  // the text of every text item and note reference, back to back
-    std::vector<Picture> pictures;
-    std::vector<Table> tables;
-    std::vector<ListMarkerInfo> markers;
-    std::vector<Note> notes;
-    std::vector<std::u16string> linkTargets;  // kept for copying, never opened
-    std::vector<std::u16string> checkpoints;  // checkpoint names (from bookmarks)
+    SideTable<Picture> pictures;
+    SideTable<Table> tables;
+    SideTable<ListMarkerInfo> markers;
+    SideTable<Note> notes;
+    SideTable<std::u16string> linkTargets;  // kept for copying, never opened
+    SideTable<std::u16string> checkpoints;  // checkpoint names (from bookmarks)
     int trailingCheckpoint = -1;              // a checkpoint after the last item, or -1
 
     std::u16string_view textOf(const Item& item) const {

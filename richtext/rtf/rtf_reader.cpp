@@ -257,11 +257,12 @@ private:
     // Structure.
     Sink& prepareSink();
     Sink& sinkAtDepth(Story& story, int depth);
-    void ensureCell(TableFrame& frame);
+    void ensureCell(TableFrame& frame, int depth);
     void openTable(Story& story);
     void closeTable(Story& story);
     void finishRow(TableFrame& frame, int depth);
     bool openParagraph(Sink& sink);  // true when the next item starts the paragraph
+    void makeRoomForItem(Document& doc);
     void endParagraph(Sink& sink);
     void appendTextItem(Sink& sink, std::u16string_view run, int styleNo);
     Item& appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload);
@@ -292,6 +293,9 @@ private:
     const CodePageConverter& converter_;
     Document* mainDoc_;
 
+    size_t inputSize_ = 0;
+    size_t inputRead_ = 0;  // where the token being handled ends
+    size_t mainItemsBefore_ = 0;
     std::vector<GroupState> stack_;
     int skipDepth_ = 0;
     bool skipOwnsState_ = true;
@@ -614,10 +618,23 @@ bool RtfReader::openParagraph(Sink& sink) {
     return sink.doc->items.size() == sink.paraFirst;
 }
 
+// The main document's items grow to the count that the part read so far foretells for the whole
+// input, rather than doubling: doubling copies them again at every step, and its last step holds
+// the old and the new array at once, up to twice the memory the items need.
+void RtfReader::makeRoomForItem(Document& doc) {
+    std::vector<Item>& items = doc.items;
+    if (&doc != mainDoc_ || items.size() < items.capacity()) return;
+    const size_t size = items.size(), added = size - std::min(size, mainItemsBefore_);
+    const double forecast = double(added) * double(inputSize_) / double(std::max<size_t>(inputRead_, 1)) * 1.1;
+    const size_t wanted = mainItemsBefore_ + size_t(std::min(forecast, double(inputSize_)));  // never more items than bytes
+    items.reserve(std::clamp(wanted, size + size / 2 + 16, size * 4 + 16));
+}
+
 void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo) {
     bool newParagraph = openParagraph(sink);
     int link = docLink(sink);
     Document& doc = *sink.doc;
+    makeRoomForItem(doc);
     bool marks = hasPendingCheckpoint_ || (pendingPageBreak_ && &doc == mainDoc_);
     if (!marks) {
         doc.appendText(run, styleNo, 0, newParagraph, link);
@@ -632,6 +649,7 @@ void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo)
 
 Item& RtfReader::appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload) {
     bool newParagraph = openParagraph(sink);
+    makeRoomForItem(*sink.doc);
     Item& item = sink.doc->appendItem(kind, styleNo, 0, newParagraph, payload);
     applyMarks(*sink.doc, item);
     return item;
@@ -648,10 +666,12 @@ void RtfReader::endParagraph(Sink& sink) {
     sink.paraOpen = false;
 }
 
-void RtfReader::ensureCell(TableFrame& frame) {
+void RtfReader::ensureCell(TableFrame& frame, int depth) {
     Table& table = frame.owner->tables[size_t(frame.tableIndex)];
     if (!frame.rowOpen) {
-        table.rows.emplace_back();
+        // Rows usually have as many cells as their definition (or the row before) describes;
+        // room for exactly those saves the spare capacity of a doubling vector in every row.
+        table.rows.emplace_back().cells.reserve(rowDefs_[size_t(depth)].cells.size());
         frame.rowOpen = true;
         frame.cell = 0;
     }
@@ -667,11 +687,13 @@ void RtfReader::ensureCell(TableFrame& frame) {
 }
 
 void RtfReader::openTable(Story& story) {
-    Sink& parent = story.frames.empty() ? story.base : (ensureCell(story.frames.back()), story.frames.back().cellSink);
+    if (!story.frames.empty()) ensureCell(story.frames.back(), int(story.frames.size()));
+    Sink& parent = story.frames.empty() ? story.base : story.frames.back().cellSink;
     if (parent.paraOpen && parent.doc->items.size() > parent.paraFirst) endParagraph(parent);
     parent.paraOpen = false;
     Document& doc = *parent.doc;
     doc.tables.emplace_back();
+    makeRoomForItem(doc);
     Item& item = doc.appendItem(ItemKind::Table, -1, 0, true, int32_t(doc.tables.size() - 1));
     applyMarks(doc, item);
     TableFrame frame;
@@ -728,7 +750,7 @@ Sink& RtfReader::sinkAtDepth(Story& story, int depth) {
     while (int(story.frames.size()) < depth) openTable(story);
     if (story.frames.empty()) return story.base;
     TableFrame& frame = story.frames.back();
-    ensureCell(frame);
+    ensureCell(frame, depth);
     return frame.cellSink;
 }
 
@@ -859,6 +881,7 @@ void RtfReader::addListMarker(Sink& sink) {
     marker.counter = counters[size_t(level)];
     marker.text = markerText(list, level, counters);
     doc.markers.push_back(std::move(marker));
+    makeRoomForItem(doc);
     Item& item = doc.appendItem(ItemKind::ListMarker, currentTextStyle(), 0, true, int32_t(doc.markers.size() - 1));
     applyMarks(doc, item);
 }
@@ -1632,10 +1655,13 @@ ReadResult RtfReader::read(std::string_view input) {
     // The text never has more units than the input has bytes; one allocation instead of a doubling
     // series keeps large documents from copying their text over and over.
     mainDoc_->text.reserve(mainDoc_->text.size() + input.size());
+    inputSize_ = input.size();
+    mainItemsBefore_ = mainDoc_->items.size();
     RtfTokenizer tokenizer(input);
     ReadResult result;
     for (;;) {
         Token token = tokenizer.next();
+        inputRead_ = tokenizer.offset();
         switch (token.kind) {
         case TokenKind::End:
             finish();
