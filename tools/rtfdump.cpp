@@ -2,13 +2,13 @@
 // the view's starting content, and prints the text (one line per paragraph, a line per table cell,
 // UTF-8). With --styles it prints every item with its style numbers, then the styles the document
 // appended to the sheet. A malformed document prints what was read and the fault on stderr; the
-// exit status is non-zero only for usage errors.
+// exit status is non-zero only for usage errors. With --quiet it only reads (and reports a fault),
+// so that measuring its memory measures the reader's.
 //
-//   rtfdump [--styles] [--layout FILE] FILE.rtf
+//   rtfdump [--styles | --quiet] [--layout FILE] FILE.rtf
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,13 +52,15 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
+// One buffer of the file's size, as the program's loader reads it (no copies in between).
 bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
-    return true;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(size_t(size));
+    in.seekg(0);
+    return bool(in.read(bytes.data(), size));
 }
 
 const char* kindName(ItemKind kind) {
@@ -181,23 +183,24 @@ void printAppendedStyles(const StyleSheet& sheet, int texts, int paras, int list
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: rtfdump [--styles] [--layout FILE] FILE.rtf\n");
+    std::fprintf(stderr, "usage: rtfdump [--styles | --quiet] [--layout FILE] FILE.rtf\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool styles = false;
+    bool styles = false, quiet = false;
     std::string layoutPath = JOV_DEFAULT_LAYOUT, rtfPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--styles") styles = true;
+        else if (arg == "--quiet") quiet = true;
         else if (arg == "--layout" && i + 1 < argc) layoutPath = argv[++i];
         else if (arg.starts_with("--") || !rtfPath.empty()) return usage();
         else rtfPath = arg;
     }
-    if (rtfPath.empty()) return usage();
+    if (rtfPath.empty() || (styles && quiet)) return usage();
 
     std::string layout, rtf;
     if (!readFile(layoutPath, layout)) {
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
     if (styles) {
         printItems(doc, 0);
         printAppendedStyles(sheet, texts, paras, lists);
-    } else {
+    } else if (!quiet) {
         std::string out;
         printText(doc, out);
         std::fwrite(out.data(), 1, out.size(), stdout);

@@ -1,0 +1,124 @@
+// Reading speed of the RTF reader on generated documents of four kinds (bench/samples), each at
+// 1, 10 and 50 MB, read as the view reads the introduction: onto a copy of the view's starting
+// style sheet with the view's reading settings, both from the main window's layout resource.
+// Figures are bytes of RTF per second; equal figures across the sizes show time linear in size.
+// Making the empty document and copying the sheet, and freeing the document, are not timed.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bench/samples/rtf_samples.h"
+#include "forms/layout_resource.h"
+#include "intro/read_settings.h"
+#include "intro/style_sheet_content.h"
+#include "richtext/encoding/system_code_page.h"
+#include "richtext/rtf/rtf_reader.h"
+
+namespace {
+
+using namespace jov;
+using namespace jov::richtext;
+using jov::bench::SampleKind;
+
+struct ViewSetup {
+    StyleSheet sheet;
+    ReadSettings settings;
+    std::string problem;  // why the setup could not be made, empty when it was
+};
+
+// The layout resource beside this file's folder (the build gives sources by their full path).
+const ViewSetup& viewSetup() {
+    static const ViewSetup setup = [] {
+        ViewSetup made;
+        std::string path = __FILE__;
+        path = path.substr(0, path.rfind("bench/")) + "resources/jov80p.layout";
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        forms::LayoutObject root;
+        if (forms::LayoutError error = forms::parseLayout(text.str(), root)) {
+            made.problem = path + ": " + error.describe();
+            return made;
+        }
+        const forms::LayoutObject* rvStyle = root.child("RVStyle1");
+        const forms::LayoutObject* view = root.child("RichViewEdit1");
+        if (!rvStyle || !view) {
+            made.problem = path + ": no RVStyle1 or RichViewEdit1";
+            return made;
+        }
+        intro::fillStyleSheet(*rvStyle, made.sheet);
+        made.settings = intro::readSettingsFrom(*view);
+        return made;
+    }();
+    return setup;
+}
+
+// The document of the running case. Google Benchmark runs a case several times in a row (to find
+// its iteration count, and once per repetition), so only the last document is kept.
+const std::string& sample(SampleKind kind, size_t megabytes) {
+    static SampleKind cachedKind;
+    static size_t cachedMegabytes = 0;
+    static std::string cached;
+    if (cached.empty() || kind != cachedKind || megabytes != cachedMegabytes) {
+        cached = std::string();  // free the old one before making the new one
+        cached = jov::bench::makeSampleRtf(kind, megabytes << 20);
+        cachedKind = kind;
+        cachedMegabytes = megabytes;
+    }
+    return cached;
+}
+
+size_t itemsIn(const Document& doc) {
+    size_t count = doc.items.size();
+    for (const Table& table : doc.tables)
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells) count += itemsIn(*cell.content);
+    return count;
+}
+
+void readRtfSample(benchmark::State& state, SampleKind kind) {
+    const ViewSetup& setup = viewSetup();
+    if (!setup.problem.empty()) {
+        state.SkipWithError(setup.problem.c_str());
+        return;
+    }
+    const std::string& rtf = sample(kind, size_t(state.range(0)));
+    const CodePageConverter& converter = systemCodePageConverter();
+    size_t items = 0;
+    int stylesAdded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        StyleSheet sheet = setup.sheet;
+        state.ResumeTiming();
+
+        ReadResult result = readRtf(rtf, *doc, sheet, setup.settings, converter);
+
+        state.PauseTiming();
+        if (!result.ok()) {
+            state.SkipWithError(readStatusName(result.status));
+            break;
+        }
+        items = itemsIn(*doc);
+        stylesAdded = sheet.textCount() + sheet.paraCount() - setup.sheet.textCount() - setup.sheet.paraCount();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
+    state.counters["items"] = double(items);
+    state.counters["styles"] = double(stylesAdded);
+}
+
+void sizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(readRtfSample, plain, SampleKind::PlainText)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, formatting, SampleKind::Formatting)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, paragraphs, SampleKind::Paragraphs)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, tables, SampleKind::Tables)->Apply(sizes);
+
+}  // namespace

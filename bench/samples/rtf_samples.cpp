@@ -1,0 +1,182 @@
+#include "bench/samples/rtf_samples.h"
+
+#include <cstdint>
+
+namespace jov::bench {
+
+namespace {
+
+// Fonts and colours as a word processor writes them; font 1 has the Vietnamese character set, so
+// text switched to it decodes through code page 1258.
+constexpr std::string_view kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1066\\uc1\n"
+    "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset163 Tahoma;}"
+    "{\\f2\\froman\\fcharset0 Times New Roman;}{\\f3\\fmodern\\fcharset0 Courier New;}}\n"
+    "{\\colortbl;\\red0\\green0\\blue128;\\red0\\green0\\blue255;\\red0\\green128\\blue0;\\red192\\green0\\blue0;}\n"
+    "\\viewkind4\\pard\\f0\\fs20\n";
+
+// Accented words in the two forms documents carry them: a code page byte and a Unicode escape.
+constexpr std::string_view kAccentedWords[] = {"caf\\'e9", "na\\'efve", "k\\u7871?", "to\\u225?n",
+                                               "vi\\u7879?c", "\\'c9cole"};
+
+class SampleWriter {
+public:
+    SampleWriter(SampleKind kind, size_t bytes) : kind_(kind), target_(bytes) {
+        out_.reserve(bytes + 4096);
+        out_ += kHeader;
+    }
+
+    std::string take() {
+        while (out_.size() + 1 < target_) {
+            switch (kind_) {
+            case SampleKind::PlainText: plainParagraph(); break;
+            case SampleKind::Formatting: formattedParagraph(); break;
+            case SampleKind::Paragraphs: shortParagraph(); break;
+            case SampleKind::Tables: table(); break;
+            }
+        }
+        out_ += '}';
+        return std::move(out_);
+    }
+
+private:
+    // xorshift32: small, fast and the same everywhere.
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int below(int n) { return int(next() % uint32_t(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+
+    void word() {
+        if (below(30) == 0) {
+            out_ += kAccentedWords[size_t(below(int(std::size(kAccentedWords))))];
+            return;
+        }
+        const int length = 1 + below(4) + below(5);  // 1 to 8 letters, mostly 3 to 6
+        out_ += char((below(12) == 0 ? 'A' : 'a') + below(26));
+        for (int i = 1; i < length; ++i) out_ += char('a' + below(26));
+    }
+
+    // Words separated by spaces; a line end now and then, as writers wrap their output.
+    void words(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (i) out_ += ++wordsOnLine_ % 16 == 0 ? " \n" : " ";
+            word();
+        }
+    }
+
+    void plainParagraph() {
+        words(between(80, 400));
+        out_ += ".\\par\n";
+    }
+
+    void formattedParagraph() {
+        for (int runs = between(10, 30); runs > 0; --runs) {
+            words(between(2, 5));
+            out_ += ' ';
+            switch (below(9)) {
+            case 0: out_ += "{\\b "; words(between(1, 3)); out_ += '}'; break;
+            case 1: out_ += "{\\i "; words(1); out_ += '}'; break;
+            case 2: out_ += "{\\cf2 "; words(between(1, 3)); out_ += '}'; break;
+            case 3: out_ += "{\\fs28 "; words(1); out_ += '}'; break;
+            case 4: out_ += "{\\f1 "; words(between(1, 3)); out_ += '}'; break;
+            case 5: out_ += "\\b "; words(between(1, 2)); out_ += "\\b0"; break;
+            case 6: out_ += "{\\ul\\cf4 "; words(1); out_ += '}'; break;
+            case 7: out_ += "{\\f3\\fs18 "; words(between(1, 2)); out_ += '}'; break;
+            default: out_ += "{\\b\\i "; words(1); out_ += '}'; break;
+            }
+            out_ += ' ';
+        }
+        out_ += ".\\par\n";
+    }
+
+    void shortParagraph() {
+        static constexpr std::string_view kFormats[] = {"\\pard\\sa120 ", "\\pard\\qc\\sb60\\sa60 ",
+                                                        "\\pard\\li720\\fi-360\\sa60 ", "\\pard\\qr ",
+                                                        "\\pard\\qj\\li360\\ri360 "};
+        out_ += kFormats[size_t(below(int(std::size(kFormats))))];
+        if (below(4) == 0) out_ += below(2) ? "\\f2\\fs24 " : "\\f0\\fs20 ";
+        words(between(1, 8));
+        out_ += "\\par\n";
+    }
+
+    void cellText() {
+        if (below(5) == 0) {
+            out_ += "{\\b ";
+            words(between(1, 3));
+            out_ += '}';
+        } else {
+            words(between(1, 6));
+        }
+    }
+
+    // A two-by-two table inside the current cell of the outer row.
+    void nestedTable() {
+        for (int row = 0; row < 2; ++row) {
+            out_ += "\\pard\\intbl\\itap2 ";
+            for (int cell = 0; cell < 2; ++cell) {
+                words(between(1, 3));
+                out_ += "\\nestcell ";
+            }
+            out_ += "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1500\\cellx3000\\nestrow}{\\nonesttables\\par}\n";
+        }
+        out_ += "\\pard\\intbl\\itap1 ";
+    }
+
+    void row(int cells) {
+        out_ += "\\trowd\\trgaph108\\trleft-108\\trbrdrt\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 ";
+        for (int cell = 1; cell <= cells; ++cell) {
+            out_ += "\\clbrdrt\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs";
+            if (cell == 1 && below(3) == 0) out_ += "\\clcbpat3";
+            out_ += "\\cellx" + std::to_string(cell * 1800);
+        }
+        out_ += "\n\\pard\\intbl ";
+        const int nestedCell = ++rows_ % 8 == 0 ? below(cells) : -1;
+        for (int cell = 0; cell < cells; ++cell) {
+            if (cell == nestedCell) nestedTable();
+            cellText();
+            out_ += "\\cell ";
+        }
+        out_ += "\\row\n";
+    }
+
+    void table() {
+        const int cells = between(3, 6);
+        for (int rows = between(5, 30); rows > 0; --rows) row(cells);
+        out_ += "\\pard ";
+        words(between(10, 40));
+        out_ += ".\\par\n";
+    }
+
+    SampleKind kind_;
+    size_t target_;
+    std::string out_;
+    uint32_t state_ = 2463534242u;
+    int wordsOnLine_ = 0;
+    int rows_ = 0;
+};
+
+}  // namespace
+
+std::string_view sampleKindName(SampleKind kind) {
+    switch (kind) {
+    case SampleKind::PlainText: return "plain";
+    case SampleKind::Formatting: return "formatting";
+    case SampleKind::Paragraphs: return "paragraphs";
+    case SampleKind::Tables: return "tables";
+    }
+    return "?";
+}
+
+std::optional<SampleKind> sampleKindFromName(std::string_view name) {
+    for (SampleKind kind : kSampleKinds)
+        if (sampleKindName(kind) == name) return kind;
+    return std::nullopt;
+}
+
+std::string makeSampleRtf(SampleKind kind, size_t bytes) { return SampleWriter(kind, bytes).take(); }
+
+}  // namespace jov::bench
