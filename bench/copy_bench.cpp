@@ -1,7 +1,7 @@
 // Copying the whole of a formatted document: select all with the keyboard (Ctrl+Home, then
 // Ctrl+Shift+End), then the three encodings the clipboard adapter puts on the clipboard, made by
-// the same writer calls: the RichView Format block with its length, the Unicode text with its
-// terminating zero and the RTF with its own. Each encoding also runs alone, to show its share.
+// the same calls: the RichView Format block with its length, the Unicode text with its terminating
+// zero and the RTF with its own. Each encoding also runs alone, to show its share.
 #include <benchmark/benchmark.h>
 
 #include "formatted_document.h"
@@ -26,27 +26,6 @@ struct ShownDocument : bench::FormattedView {
     }
 };
 
-std::string rvfBlock(const Document& document, const DocumentRange& range, const StyleSheet& sheet) {
-    StringSink rvf;
-    writeRvfClipboardBlock(document, range, sheet, rvf);
-    return std::move(rvf.bytes);
-}
-
-std::string unicodeText(const Document& document, const DocumentRange& range) {
-    const std::u16string text = plainText(document, range);
-    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-    bytes.append(2, '\0');
-    return bytes;
-}
-
-std::string rtf(const Document& document, const DocumentRange& range, const StyleSheet& sheet,
-                const jov::ColorResolver& colors) {
-    StringSink rtf;
-    writeRtf(document, range, sheet, rtf, &colors);
-    rtf.bytes.push_back('\0');
-    return std::move(rtf.bytes);
-}
-
 void copyAll(benchmark::State& state) {
     ShownDocument shown(size_t(state.range(0)));
     size_t bytes = 0;
@@ -55,9 +34,9 @@ void copyAll(benchmark::State& state) {
         // The adapter first looks whether the selection is a picture alone, which it would give as
         // a bitmap instead of text; here it never is.
         benchmark::DoNotOptimize(piecesOf(*document, range).size());
-        std::string rvf = rvfBlock(*document, range, shown.content.sheet);
-        std::string text = unicodeText(*document, range);
-        std::string rich = rtf(*document, range, shown.content.sheet, shown.colors);
+        std::string rvf = rvfClipboardBlock(*document, range, shown.content.sheet);
+        std::string text = unicodeClipboardText(*document, range);
+        std::string rich = rtfClipboardText(*document, range, shown.content.sheet, &shown.colors);
         bytes = rvf.size() + text.size() + rich.size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -82,9 +61,9 @@ void copyOne(benchmark::State& state) {
     for (auto _ : state) {
         std::string out;
         switch (kEncoding) {
-        case Encoding::Rvf: out = rvfBlock(*document, range, shown.content.sheet); break;
-        case Encoding::Text: out = unicodeText(*document, range); break;
-        case Encoding::Rtf: out = rtf(*document, range, shown.content.sheet, shown.colors); break;
+        case Encoding::Rvf: out = rvfClipboardBlock(*document, range, shown.content.sheet); break;
+        case Encoding::Text: out = unicodeClipboardText(*document, range); break;
+        case Encoding::Rtf: out = rtfClipboardText(*document, range, shown.content.sheet, &shown.colors); break;
         }
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());

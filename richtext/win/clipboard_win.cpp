@@ -90,9 +90,8 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
     const DocumentRange part = DocumentRange::of(range);
     std::vector<ClipboardItem> items;
 
-    StringSink rvf;
-    writeRvfClipboardBlock(document, part, sheet, rvf);
-    items.push_back({RegisterClipboardFormatW(kRichViewClipboardFormat), std::move(rvf.bytes)});
+    items.push_back(
+        {RegisterClipboardFormatW(kRichViewClipboardFormat), rvfClipboardBlock(document, part, sheet)});
 
     if (const Picture* picture = onlyPicture(document, range)) {
         if (picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf) {
@@ -101,16 +100,11 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
             items.push_back({CF_DIB, std::move(dib)});
         }
     } else {
-        const std::u16string text = plainText(document, part);
-        std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-        bytes.append(2, '\0');
-        items.push_back({CF_UNICODETEXT, std::move(bytes)});
+        items.push_back({CF_UNICODETEXT, unicodeClipboardText(document, part)});
     }
 
-    StringSink rtf;
-    writeRtf(document, part, sheet, rtf, &colors);
-    rtf.bytes.push_back('\0');
-    items.push_back({RegisterClipboardFormatW(kRtfClipboardFormat), std::move(rtf.bytes)});
+    items.push_back(
+        {RegisterClipboardFormatW(kRtfClipboardFormat), rtfClipboardText(document, part, sheet, &colors)});
     return items;
 }
 

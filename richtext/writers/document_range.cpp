@@ -32,6 +32,19 @@ std::vector<RangePiece> piecesOf(const Document& document, const DocumentRange& 
     return pieces;
 }
 
+RangeContent contentOf(const Document& document, const DocumentRange& range) {
+    RangeContent content;
+    for (const RangePiece& piece : piecesOf(document, range)) {
+        const Item& item = document.items[piece.item];
+        ++content.pieces;
+        if (item.kind == ItemKind::Text || item.kind == ItemKind::NoteReference)
+            content.textUnits += piece.to - piece.from;
+        if (item.kind == ItemKind::Picture && item.payload >= 0 && size_t(item.payload) < document.pictures.size())
+            content.pictureBytes += document.pictures[size_t(item.payload)].data.size();
+    }
+    return content;
+}
+
 bool reachesEnd(const Document& document, const DocumentRange& range) {
     return clamp(document, range.end).item == document.items.size() &&
            clamp(document, range.start).item <= document.items.size();

@@ -42,6 +42,13 @@ struct RangePiece {
 // an end before the start gives nothing.
 std::vector<RangePiece> piecesOf(const Document& document, const DocumentRange& range);
 
+// What a range holds, for writers that make room for their output before writing it: UTF-16 units of
+// text (text items and note references), pieces, and bytes of pictures; nested documents aside.
+struct RangeContent {
+    size_t textUnits = 0, pieces = 0, pictureBytes = 0;
+};
+RangeContent contentOf(const Document& document, const DocumentRange& range);
+
 // Whether `range` covers the end of the document (so a checkpoint after the last item belongs to it).
 bool reachesEnd(const Document& document, const DocumentRange& range);
 

@@ -58,22 +58,40 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
     }
 }
 
+void appendLittleEndian(std::u16string_view text, std::string& bytes) {
+    const size_t at = bytes.size();
+    bytes.resize(at + text.size() * 2);
+    char* out = bytes.data() + at;
+    for (char16_t unit : text) {
+        *out++ = char(unit & 0xFF);
+        *out++ = char(unit >> 8);
+    }
+}
+
 }  // namespace
 
 std::u16string plainText(const Document& document, const DocumentRange& range) {
     std::u16string out;
+    // Room for the text and a line break per piece; table cells may add more.
+    const RangeContent content = contentOf(document, range);
+    out.reserve(content.textUnits + content.pieces * kParagraphBreak.size());
     appendDocument(document, range, kParagraphBreak, 0, out);
     return out;
+}
+
+std::string unicodeClipboardText(const Document& document, const DocumentRange& range) {
+    const std::u16string text = plainText(document, range);
+    std::string bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    appendLittleEndian(text, bytes);
+    bytes.append(2, '\0');
+    return bytes;
 }
 
 void writePlainText(const Document& document, const DocumentRange& range, ByteSink& sink) {
     const std::u16string text = plainText(document, range);
     std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(char(unit & 0xFF));
-        bytes.push_back(char(unit >> 8));
-    }
+    appendLittleEndian(text, bytes);
     sink.write(bytes.data(), bytes.size());
 }
 

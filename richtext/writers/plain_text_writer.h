@@ -15,4 +15,8 @@ std::u16string plainText(const Document& document, const DocumentRange& range);
 // The same as UTF-16 little-endian bytes, without a terminating zero.
 void writePlainText(const Document& document, const DocumentRange& range, ByteSink& sink);
 
+// The same as UTF-16 little-endian bytes followed by a zero unit, as the clipboard's Unicode text
+// takes them.
+std::string unicodeClipboardText(const Document& document, const DocumentRange& range);
+
 }  // namespace jov::richtext

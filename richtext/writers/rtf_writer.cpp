@@ -1,7 +1,7 @@
 #include "richtext/writers/rtf_writer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -71,6 +71,7 @@ public:
     RtfBuilder(const StyleSheet& sheet, const ColorResolver* colors) : sheet_(sheet), colors_(colors) {}
 
     void writeBody(const Document& document, const DocumentRange& range) {
+        body_.reserve(expectedBodySize(document, range));
         if (sheet_.textCount() > 0) fontNo(sheet_.text(0).fontName, sheet_.text(0).charset);
         writeDocument(document, range, 0, 0);
         if (reachesEnd(document, range) && document.trailingCheckpoint >= 0) {
@@ -79,6 +80,29 @@ public:
     }
 
     void finish(ByteSink& sink) {
+        const std::string head = header();
+        sink.write(head.data(), head.size());
+        body_ += "}";
+        sink.write(body_.data(), body_.size());
+    }
+
+    // The whole RTF and a zero byte in one string: the header goes in front of the body in place.
+    std::string finishWithZero() {
+        body_ += "}";
+        body_ += '\0';
+        body_.insert(0, header());
+        return std::move(body_);
+    }
+
+private:
+    // Room for the body: text a little over twice its units (escapes for letters outside ASCII),
+    // formatting per item, pictures in hex. Reserving it saves copying a large body as it grows.
+    static size_t expectedBodySize(const Document& document, const DocumentRange& range) {
+        const RangeContent content = contentOf(document, range);
+        return 4096 + content.textUnits * 5 / 2 + content.pieces * 48 + content.pictureBytes * 33 / 16;
+    }
+
+    std::string header() {
         std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
         if (fonts_.empty()) fonts_.push_back({u"Arial", 0});
         for (size_t i = 0; i < fonts_.size(); ++i) {
@@ -96,12 +120,9 @@ public:
         head += "}\r\n";
         writeListTables(head);
         head += "\\viewkind4\r\n";
-        sink.write(head.data(), head.size());
-        body_ += "}";
-        sink.write(body_.data(), body_.size());
+        return head;
     }
 
-private:
     // --- tables of the header ---
 
     int fontNo(const std::u16string& name, int charset) {
@@ -182,21 +203,46 @@ private:
 
     // --- output helpers ---
 
+    // \'hh: a byte by its code, in lower-case hex.
+    static void appendHexByte(std::string& out, int value) {
+        static const char kHex[] = "0123456789abcdef";
+        const char escape[4] = {'\\', '\'', kHex[(value >> 4) & 15], kHex[value & 15]};
+        out.append(escape, sizeof escape);
+    }
     static std::string hexByte(int value) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\'%02x", value & 0xFF);
-        return buffer;
+        std::string out;
+        appendHexByte(out, value);
+        return out;
+    }
+
+    static void appendNumber(std::string& out, long long value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, size_t(end - digits));
     }
 
     void word(const char* name) { body_ += name; }
     void word(const char* name, long long value) {
         body_ += name;
-        body_ += std::to_string(value);
+        appendNumber(body_, value);
     }
 
     // Escapes text for RTF: ASCII as is, the rest as \uN with a one-byte fallback.
     static void appendText(std::string& out, std::u16string_view text) {
-        for (char16_t unit : text) {
+        for (size_t i = 0; i < text.size();) {
+            // Runs of printable ASCII other than \ { } go out as they are, in one piece.
+            size_t plain = i;
+            while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x80 && text[plain] != u'\\' &&
+                   text[plain] != u'{' && text[plain] != u'}')
+                ++plain;
+            if (plain > i) {
+                const size_t at = out.size();
+                out.resize(at + (plain - i));
+                for (size_t k = i; k < plain; ++k) out[at + (k - i)] = char(text[k]);
+                i = plain;
+                continue;
+            }
+            const char16_t unit = text[i++];
             switch (unit) {
             case u'\\': out += "\\\\"; continue;
             case u'{': out += "\\{"; continue;
@@ -209,15 +255,12 @@ private:
             default: break;
             }
             if (unit < 0x20) continue;
-            if (unit < 0x80) {
-                out += char(unit);
-                continue;
-            }
-            out += "\\u" + std::to_string(int16_t(unit));
+            out += "\\u";
+            appendNumber(out, int16_t(unit));
             // The fallback for readers without Unicode: Latin-1 letters and the symbol fonts' private-use
             // characters are the same byte in 1252 and in a symbol font; anything else is '?'.
-            if (unit >= 0xA0 && unit <= 0xFF) out += hexByte(unit);
-            else if (unit >= 0xF020 && unit <= 0xF0FF) out += hexByte(unit & 0xFF);
+            if (unit >= 0xA0 && unit <= 0xFF) appendHexByte(out, unit);
+            else if (unit >= 0xF020 && unit <= 0xF0FF) appendHexByte(out, unit & 0xFF);
             else out += '?';
         }
     }
@@ -226,10 +269,18 @@ private:
 
     // --- content ---
 
+    // The font table number of a text style's font, looked up once per style.
+    int styleFontNo(int styleNo) {
+        if (styleFonts_.empty()) styleFonts_.assign(size_t(sheet_.textCount()), -1);
+        int& no = styleFonts_[size_t(styleNo)];
+        if (no < 0) no = fontNo(sheet_.text(styleNo).fontName, sheet_.text(styleNo).charset);
+        return no;
+    }
+
     void writeCharProps(int styleNo) {
         if (styleNo < 0 || styleNo >= sheet_.textCount()) return;
         const TextStyle& style = sheet_.text(styleNo);
-        word("\\f", fontNo(style.fontName, style.charset));
+        word("\\f", styleFontNo(styleNo));
         word("\\fs", style.sizeDouble);
         if (style.style & kBold) word("\\b");
         if (style.style & kItalic) word("\\i");
@@ -548,6 +599,7 @@ private:
     std::string body_;
     std::vector<std::pair<std::u16string, int>> fonts_;
     std::map<std::pair<std::u16string, int>, int> fontIndex_;
+    std::vector<int> styleFonts_;  // by text style number; -1 until first used
     std::vector<uint32_t> colorTable_;
     std::unordered_map<uint32_t, int> colorIndex_;
     std::vector<int> lists_;
@@ -561,6 +613,13 @@ void writeRtf(const Document& document, const DocumentRange& range, const StyleS
     RtfBuilder builder(sheet, colors);
     builder.writeBody(document, range);
     builder.finish(sink);
+}
+
+std::string rtfClipboardText(const Document& document, const DocumentRange& range, const StyleSheet& sheet,
+                             const ColorResolver* colors) {
+    RtfBuilder builder(sheet, colors);
+    builder.writeBody(document, range);
+    return builder.finishWithZero();
 }
 
 }  // namespace jov::richtext

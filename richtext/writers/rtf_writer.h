@@ -4,6 +4,8 @@
 // list tables with their marker text, page breaks and bookmarks. Text outside ASCII goes as \uN
 // escapes with '?' for readers without Unicode. Lengths are pixels at 96 dpi: 15 twips each.
 #pragma once
+#include <string>
+
 #include "common/color.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/writers/byte_sink.h"
@@ -17,5 +19,10 @@ constexpr int kTwipsPerPixel = 15;
 // serve. Window text is written as the automatic colour.
 void writeRtf(const Document& document, const DocumentRange& range, const StyleSheet& sheet, ByteSink& sink,
               const ColorResolver* colors = nullptr);
+
+// The same bytes followed by a zero byte, as the clipboard's "Rich Text Format" takes them, made in
+// one string without copying the body.
+std::string rtfClipboardText(const Document& document, const DocumentRange& range, const StyleSheet& sheet,
+                             const ColorResolver* colors = nullptr);
 
 }  // namespace jov::richtext

@@ -24,9 +24,12 @@ public:
     void svarint(int64_t value) { varint((uint64_t(value) << 1) ^ uint64_t(value >> 63)); }
     void string(std::u16string_view text) {
         varint(text.size());
+        const size_t at = bytes.size();
+        bytes.resize(at + text.size() * 2);
+        char* out = bytes.data() + at;
         for (char16_t unit : text) {
-            bytes.push_back(char(unit & 0xFF));
-            bytes.push_back(char(unit >> 8));
+            *out++ = char(unit & 0xFF);
+            *out++ = char(unit >> 8);
         }
     }
     void blob(const std::vector<uint8_t>& data) {
@@ -243,28 +246,47 @@ private:
     StyleMap texts_, paras_, lists_;
 };
 
-}  // namespace
+// Room for the document part of a range: two bytes a text unit, a few for each item's fields,
+// pictures as they are. Reserving it saves copying a large body as it grows.
+size_t expectedBodySize(const Document& document, const DocumentRange& range) {
+    const RangeContent content = contentOf(document, range);
+    return 4096 + content.textUnits * 2 + content.pieces * 16 + content.pictureBytes;
+}
 
-void writeRvf(const Document& document, const DocumentRange& range, const StyleSheet& sheet, ByteSink& sink) {
+// The format's bytes with `prefix` bytes of room before them, filled in by the caller.
+std::string rvfAfter(size_t prefix, const Document& document, const DocumentRange& range, const StyleSheet& sheet) {
     RvfBuilder builder(sheet);
     Encoder body;
+    body.bytes.reserve(expectedBodySize(document, range));
     builder.writeDocument(document, range, body, 0);
     Encoder head;
+    head.bytes.assign(prefix, '\0');
     head.bytes.append(rvf::kMagic);
     head.u8(rvf::kVersion);
     builder.writeStyles(head);
-    sink.write(head.bytes.data(), head.bytes.size());
-    sink.write(body.bytes.data(), body.bytes.size());
+    // The styles are known only once the document is written; they go in front of it in place.
+    body.bytes.insert(0, head.bytes);
+    return std::move(body.bytes);
+}
+
+}  // namespace
+
+void writeRvf(const Document& document, const DocumentRange& range, const StyleSheet& sheet, ByteSink& sink) {
+    const std::string bytes = rvfAfter(0, document, range, sheet);
+    sink.write(bytes.data(), bytes.size());
+}
+
+std::string rvfClipboardBlock(const Document& document, const DocumentRange& range, const StyleSheet& sheet) {
+    std::string block = rvfAfter(4, document, range, sheet);
+    const auto size = uint32_t(block.size() - 4);
+    for (int i = 0; i < 4; ++i) block[size_t(i)] = char(uint8_t(size >> (8 * i)));
+    return block;
 }
 
 void writeRvfClipboardBlock(const Document& document, const DocumentRange& range, const StyleSheet& sheet,
                             ByteSink& sink) {
-    StringSink payload;
-    writeRvf(document, range, sheet, payload);
-    const auto size = uint32_t(payload.bytes.size());
-    const unsigned char length[4] = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
-    sink.write(length, sizeof length);
-    sink.write(payload.bytes.data(), payload.bytes.size());
+    const std::string block = rvfClipboardBlock(document, range, sheet);
+    sink.write(block.data(), block.size());
 }
 
 }  // namespace jov::richtext

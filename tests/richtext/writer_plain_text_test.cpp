@@ -39,13 +39,15 @@ TEST(PlainTextWriter, RangesCutInsideItems) {
     for (const auto& c : cases) EXPECT_EQ(plainText(document, c.range), c.expected) << c.point;
 }
 
-TEST(PlainTextWriter, SinkGetsUtf16LittleEndian) {
+TEST(PlainTextWriter, SinkAndClipboardGetUtf16LittleEndian) {
     Document document;
     document.appendText(u"A\u0110", 0, 0, true);
     document.appendText(u"b", 0, 0, true);
     StringSink sink;
     writePlainText(document, DocumentRange::whole(document), sink);
     EXPECT_EQ(sink.bytes, std::string("A\0\x10\x01\r\0\n\0b\0", 10));
+    EXPECT_EQ(unicodeClipboardText(document, DocumentRange::whole(document)), sink.bytes + std::string(2, '\0'))
+        << "the clipboard's text ends in a zero unit";
 }
 
 }  // namespace

@@ -106,5 +106,25 @@ TEST(RtfWriter, ControlCharactersAndSurrogatesCannotBreakTheSyntax) {
     EXPECT_NE(rtf.find("{\\f0\\fs20 a\\{\\\\\\}\\u-10179?\\u-8704?\\line \\line z}"), std::string::npos) << rtf;
 }
 
+// The clipboard's form puts the header in front of the body in place; it must come out as the same
+// RTF with one zero byte after it, whatever the range.
+TEST(RtfWriter, ClipboardTextIsTheRtfAndAZeroByte) {
+    const StyleSheet sheet = fixtures::writerSheet();
+    const Document document = fixtures::writerDocument();
+    const Document empty;
+    const struct {
+        const Document& document;
+        DocumentRange range;
+        const char* point;
+    } cases[] = {
+        {document, DocumentRange::whole(document), "whole document: fonts, colours and lists in the header"},
+        {document, {{1, 4}, {2, 5}}, "part of two runs"},
+        {empty, DocumentRange::whole(empty), "empty document"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rtfClipboardText(c.document, c.range, sheet), rtfOf(c.document, c.range, sheet) + '\0') << c.point;
+    }
+}
+
 }  // namespace
 }  // namespace jov::richtext

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "richtext/writers/plain_text_writer.h"
+#include "richtext/writers/rvf_format.h"
 #include "richtext/writers/rvf_reader.h"
 #include "richtext/writers/rvf_writer.h"
 #include "writer_fixtures.h"
@@ -117,6 +118,20 @@ TEST(RvfFormat, PartialRangeAppendsAfterExistingItems) {
               u"before ch\u00E0o trang ch\u1EE7 Vi\u1EC7t\r\n\u00B7\titem");
     EXPECT_EQ(target.linkTargets.size(), 2u);
     EXPECT_EQ(target.items[2].linkNo, 1) << "link numbers shift past the existing ones";
+}
+
+TEST(RvfFormat, BlockIsTheLengthThenTheFormat) {
+    const StyleSheet sheet = fixtures::writerSheet();
+    const Document document = fixtures::writerDocument();
+    for (const DocumentRange& range : {DocumentRange::whole(document), DocumentRange{{1, 4}, {6, 1}}}) {
+        StringSink format;
+        writeRvf(document, range, sheet, format);
+        const std::string block = blockOf(document, range, sheet);
+        const auto size = uint32_t(format.bytes.size());
+        const std::string length{char(size), char(size >> 8), char(size >> 16), char(size >> 24)};
+        EXPECT_EQ(block, length + format.bytes);
+        EXPECT_TRUE(format.bytes.starts_with(rvf::kMagic));
+    }
 }
 
 TEST(RvfFormat, MalformedBlocksAreRefusedWhole) {
