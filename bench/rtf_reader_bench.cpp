@@ -3,8 +3,17 @@
 // style sheet with the view's reading settings, both from the main window's layout resource.
 // Figures are bytes of RTF per second; equal figures across the sizes show time linear in size.
 // Making the empty document and copying the sheet, and freeing the document, are not timed.
+//
+// Each case runs twice, because memory the process has never touched is dear on this machine (a
+// virtual machine): the first write to a page costs about 12 us, so 100 MB of fresh pages take
+// 0.3 s, and a read that makes 2 bytes of UTF-16 text from each byte of plain text can go no
+// faster than about 170 MB/s whatever it computes. "warm" reads into memory the allocator already
+// holds from the read before (the reader's own work); "cold" reads into pages the system hands
+// out anew, as the program's single read at start-up does. The allocator's modes are glibc's.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -71,6 +80,17 @@ const std::string& sample(SampleKind kind, size_t megabytes) {
     return cached;
 }
 
+enum class Memory { Warm, Cold };
+
+void useMemory(Memory memory) {
+    // Warm: no block gets a mapping of its own and nothing is given back, so a freed document's
+    // pages serve the next read. Cold: blocks from 128 KiB up are mapped and unmapped one by one,
+    // and the rest is given back after each read (see below), so every read touches new pages.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // a fixed threshold: glibc no longer raises it by itself
+    mallopt(M_MMAP_MAX, memory == Memory::Warm ? 0 : 65536);
+    mallopt(M_TRIM_THRESHOLD, memory == Memory::Warm ? INT_MAX : 128 * 1024);
+}
+
 size_t itemsIn(const Document& doc) {
     size_t count = doc.items.size();
     for (const Table& table : doc.tables)
@@ -79,7 +99,7 @@ size_t itemsIn(const Document& doc) {
     return count;
 }
 
-void readRtfSample(benchmark::State& state, SampleKind kind) {
+void readRtfSample(benchmark::State& state, SampleKind kind, Memory memory) {
     const ViewSetup& setup = viewSetup();
     if (!setup.problem.empty()) {
         state.SkipWithError(setup.problem.c_str());
@@ -87,6 +107,12 @@ void readRtfSample(benchmark::State& state, SampleKind kind) {
     }
     const std::string& rtf = sample(kind, size_t(state.range(0)));
     const CodePageConverter& converter = systemCodePageConverter();
+    useMemory(memory);
+    if (memory == Memory::Warm) {  // one read to warm the allocator's memory up
+        Document doc;
+        StyleSheet sheet = setup.sheet;
+        readRtf(rtf, doc, sheet, setup.settings, converter);
+    }
     size_t items = 0;
     int stylesAdded = 0;
     for (auto _ : state) {
@@ -105,6 +131,7 @@ void readRtfSample(benchmark::State& state, SampleKind kind) {
         items = itemsIn(*doc);
         stylesAdded = sheet.textCount() + sheet.paraCount() - setup.sheet.textCount() - setup.sheet.paraCount();
         doc.reset();
+        if (memory == Memory::Cold) malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
@@ -116,9 +143,13 @@ void sizes(benchmark::internal::Benchmark* bench) {
     bench->ArgName("MB")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(readRtfSample, plain, SampleKind::PlainText)->Apply(sizes);
-BENCHMARK_CAPTURE(readRtfSample, formatting, SampleKind::Formatting)->Apply(sizes);
-BENCHMARK_CAPTURE(readRtfSample, paragraphs, SampleKind::Paragraphs)->Apply(sizes);
-BENCHMARK_CAPTURE(readRtfSample, tables, SampleKind::Tables)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, plain_warm, SampleKind::PlainText, Memory::Warm)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, formatting_warm, SampleKind::Formatting, Memory::Warm)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, paragraphs_warm, SampleKind::Paragraphs, Memory::Warm)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, tables_warm, SampleKind::Tables, Memory::Warm)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, plain_cold, SampleKind::PlainText, Memory::Cold)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, formatting_cold, SampleKind::Formatting, Memory::Cold)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, paragraphs_cold, SampleKind::Paragraphs, Memory::Cold)->Apply(sizes);
+BENCHMARK_CAPTURE(readRtfSample, tables_cold, SampleKind::Tables, Memory::Cold)->Apply(sizes);
 
 }  // namespace
