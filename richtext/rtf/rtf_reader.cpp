@@ -619,15 +619,17 @@ bool RtfReader::openParagraph(Sink& sink) {
 }
 
 // The main document's items grow to the count that the part read so far foretells for the whole
-// input, rather than doubling: doubling copies them again at every step, and its last step holds
-// the old and the new array at once, up to twice the memory the items need.
+// input, rather than doubling: doubling copies them again at every step, each copy going to pages
+// never touched before, and its last step holds the old and the new array at once, up to twice the
+// memory the items need. A step grows at least by half (linear time when the forecast falls short)
+// and at most 64-fold (a dense beginning cannot reserve much more than the document needs).
 void RtfReader::makeRoomForItem(Document& doc) {
     std::vector<Item>& items = doc.items;
     if (&doc != mainDoc_ || items.size() < items.capacity()) return;
     const size_t size = items.size(), added = size - std::min(size, mainItemsBefore_);
     const double forecast = double(added) * double(inputSize_) / double(std::max<size_t>(inputRead_, 1)) * 1.1;
     const size_t wanted = mainItemsBefore_ + size_t(std::min(forecast, double(inputSize_)));  // never more items than bytes
-    items.reserve(std::clamp(wanted, size + size / 2 + 16, size * 4 + 16));
+    items.reserve(std::clamp(wanted, size + size / 2 + 16, size * 64 + 16));
 }
 
 void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo) {
