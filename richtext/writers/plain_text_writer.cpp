@@ -1,5 +1,7 @@
 #include "richtext/writers/plain_text_writer.h"
 
+#include <bit>
+
 namespace jov::richtext {
 
 namespace {
@@ -59,6 +61,10 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
 }
 
 void appendLittleEndian(std::u16string_view text, std::string& bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+        return;
+    }
     const size_t at = bytes.size();
     bytes.resize(at + text.size() * 2);
     char* out = bytes.data() + at;
