@@ -102,7 +102,7 @@ public:
     void build(size_t characters) {
         doc_.checkpoints.push_back(u"dau_trang");
         doc_.appendText(u"PHẦN MỀM KẾ TOÁN HCSN JOV 10.0", kTitle, kCentered, true);
-        doc_.items.back().checkpointNo = 0;
+        doc_.setCheckpoint(doc_.items.size() - 1, 0);
         doc_.appendText(u"Giới thiệu đĩa cài đặt", kSmall, kCentered, true);
         addPicture();
         int section = 0;
@@ -176,7 +176,7 @@ private:
     void addSection(int section) {
         doc_.checkpoints.push_back(u"muc_" + number(size_t(section)));
         doc_.appendText(words(between(2, 6)), kHeading, kHeadingPara, true);
-        doc_.items.back().checkpointNo = int32_t(doc_.checkpoints.size() - 1);
+        doc_.setCheckpoint(doc_.items.size() - 1, int(doc_.checkpoints.size() - 1));
         for (int p = 0; p < kParagraphsPerSection; ++p) {
             addParagraph();
             if (p == 1) addList(kBullets, between(3, 5));

@@ -109,12 +109,13 @@ void printText(const Document& doc, std::string& out) {
 
 void printItems(const Document& doc, int indent) {
     std::string pad(size_t(indent) * 2, ' ');
-    for (const Item& item : doc.items) {
+    for (size_t i = 0; i < doc.items.size(); ++i) {
+        const Item& item = doc.items[i];
         std::printf("%s%s%s%s style %d para %d", pad.c_str(), item.startsParagraph() ? "¶ " : "  ",
                     item.pageBreakBefore() ? "[page] " : "", kindName(item.kind), item.styleNo, item.paraNo);
         if (item.linkNo >= 0) std::printf(" link \"%s\"", toUtf8(doc.linkTargets[size_t(item.linkNo)]).c_str());
-        if (item.checkpointNo >= 0)
-            std::printf(" checkpoint \"%s\"", toUtf8(doc.checkpoints[size_t(item.checkpointNo)]).c_str());
+        if (const int checkpointNo = doc.checkpointOn(i); checkpointNo >= 0)
+            std::printf(" checkpoint \"%s\"", toUtf8(doc.checkpoints[size_t(checkpointNo)]).c_str());
         switch (item.kind) {
         case ItemKind::Text: case ItemKind::NoteReference:
             std::printf(" \"%s\"\n", toUtf8(doc.textOf(item)).c_str());

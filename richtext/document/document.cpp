@@ -12,6 +12,24 @@ void Document::clear() {
     linkTargets.clear();
     checkpoints.clear();
     trailingCheckpoint = -1;
+    itemCheckpoints_.clear();
+}
+
+void Document::setCheckpoint(size_t item, int checkpointNo) {
+    // Readers place checkpoints in item order: those go to the end.
+    if (checkpointNo >= 0 && (itemCheckpoints_.empty() || itemCheckpoints_.back().item < item)) {
+        itemCheckpoints_.push_back({uint32_t(item), checkpointNo});
+        return;
+    }
+    const ItemCheckpoint* at = findCheckpoint(item);
+    const bool found = at != itemCheckpoints_.end() && at->item == item;
+    if (checkpointNo < 0) {
+        if (found) itemCheckpoints_.erase(at);
+    } else if (found) {
+        itemCheckpoints_[size_t(at - itemCheckpoints_.begin())].checkpointNo = checkpointNo;
+    } else {
+        itemCheckpoints_.insert(at, {uint32_t(item), checkpointNo});
+    }
 }
 
 void Document::appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo) {

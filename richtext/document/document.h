@@ -1,9 +1,11 @@
 // The document a rich-text view shows: an ordered list of items that refer to the style sheet
 // by number. Items are small and fixed-size; the text of all text items lives in one UTF-16
 // buffer, and the rarer payloads (pictures, tables, notes, link targets, checkpoints) live in
-// side tables that items index. A table cell holds a Document of its own, so an empty document
-// is kept small: a side table costs one pointer until its first entry.
+// side tables that items index; the few items that carry a checkpoint are listed in a side table
+// too, so that every item need not hold room for one. A table cell holds a Document of its own,
+// so an empty document is kept small: a side table costs one pointer until its first entry.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -40,10 +42,20 @@ struct Item {
     uint32_t textLength = 0;
     int32_t payload = -1;       // index into the side table of its kind, -1 for none
     int32_t linkNo = -1;        // index into Document::linkTargets; -1 outside any hyperlink
-    int32_t checkpointNo = -1;  // index into Document::checkpoints of a checkpoint on this item
+    // A checkpoint on the item: Document::checkpointOn.
 
     bool startsParagraph() const { return flags & kNewParagraph; }
     bool pageBreakBefore() const { return flags & kPageBreakBefore; }
+};
+// Densely formatted RTF gives an item per 17 bytes or so, which makes the items' size count in the
+// memory that reading takes (at most 4 x the file's size + 8 MB): what few items need goes in a side table.
+static_assert(sizeof(Item) <= 28, "items are the bulk of a large document's memory");
+
+// A checkpoint placed on an item: the item's index and the checkpoint's number.
+struct ItemCheckpoint {
+    uint32_t item = 0;
+    int32_t checkpointNo = -1;
+    friend bool operator==(const ItemCheckpoint&, const ItemCheckpoint&) = default;
 };
 
 enum class PictureFormat : uint8_t { Png, Jpeg, Bmp, Wmf, Emf, Invalid };
@@ -83,6 +95,12 @@ public:
 
     void push_back(const T& entry) { entries().push_back(entry); }
     void push_back(T&& entry) { entries().push_back(std::move(entry)); }
+    void insert(const T* at, T entry) {
+        const auto index = at - begin();
+        std::vector<T>& all = entries();
+        all.insert(all.begin() + index, std::move(entry));
+    }
+    void erase(const T* at) { entries_->erase(entries_->begin() + (at - begin())); }
     template <typename... Args>
     T& emplace_back(Args&&... args) {
         return entries().emplace_back(std::forward<Args>(args)...);
@@ -153,6 +171,15 @@ public:
     SideTable<std::u16string> checkpoints;  // checkpoint names (from bookmarks)
     int trailingCheckpoint = -1;              // a checkpoint after the last item, or -1
 
+    // The checkpoint on item `item`, as an index into `checkpoints`, or -1 for none.
+    int checkpointOn(size_t item) const {
+        if (itemCheckpoints_.empty() || item > itemCheckpoints_.back().item) return -1;
+        const ItemCheckpoint* at = findCheckpoint(item);
+        return at != itemCheckpoints_.end() && at->item == item ? at->checkpointNo : -1;
+    }
+    // Puts checkpoint `checkpointNo` on item `item` in place of any it had; -1 takes it away.
+    void setCheckpoint(size_t item, int checkpointNo);
+
     std::u16string_view textOf(const Item& item) const {
         return std::u16string_view(text).substr(item.textStart, item.textLength);
     }
@@ -164,6 +191,14 @@ public:
     void appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo = -1);
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
+
+private:
+    const ItemCheckpoint* findCheckpoint(size_t item) const {
+        return std::lower_bound(itemCheckpoints_.begin(), itemCheckpoints_.end(), item,
+                                [](const ItemCheckpoint& entry, size_t wanted) { return entry.item < wanted; });
+    }
+
+    SideTable<ItemCheckpoint> itemCheckpoints_;  // by item index; checkpoints are few
 };
 
 }  // namespace jov::richtext

@@ -478,7 +478,7 @@ void ParagraphLayout::addMarks(const Line& line) {
         lastMarkedItem_ = p.item;
         const Item& item = doc_.items[size_t(p.item)];
         if (item.pageBreakBefore()) list_.marks.push_back({MarkKind::PageBreak, line.top, p.x, p.item});
-        if (item.checkpointNo >= 0) list_.marks.push_back({MarkKind::Checkpoint, line.top, p.x, p.item});
+        if (doc_.checkpointOn(size_t(p.item)) >= 0) list_.marks.push_back({MarkKind::Checkpoint, line.top, p.x, p.item});
     }
 }
 

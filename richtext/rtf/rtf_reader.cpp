@@ -266,7 +266,7 @@ private:
     void endParagraph(Sink& sink);
     void appendTextItem(Sink& sink, std::u16string_view run, int styleNo);
     Item& appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload);
-    void applyMarks(Document& doc, Item& item);
+    void applyMarks(Document& doc);  // on the item just appended
     int docLink(Sink& sink);
     void endCell(int depth);
     void endRow(int depth);
@@ -584,9 +584,10 @@ int RtfReader::currentParaStyle() {
 
 // ---- Structure --------------------------------------------------------------------------------
 
-void RtfReader::applyMarks(Document& doc, Item& item) {
+void RtfReader::applyMarks(Document& doc) {
+    Item& item = doc.items.back();
     if (hasPendingCheckpoint_) {
-        item.checkpointNo = int32_t(doc.checkpoints.size());
+        doc.setCheckpoint(doc.items.size() - 1, int(doc.checkpoints.size()));
         doc.checkpoints.push_back(std::move(pendingCheckpoint_));
         pendingCheckpoint_.clear();
         hasPendingCheckpoint_ = false;
@@ -646,15 +647,15 @@ void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo)
     item.textLength = uint32_t(run.size());
     item.linkNo = link;
     doc.text.append(run);
-    applyMarks(doc, item);
+    applyMarks(doc);
 }
 
 Item& RtfReader::appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload) {
     bool newParagraph = openParagraph(sink);
     makeRoomForItem(*sink.doc);
-    Item& item = sink.doc->appendItem(kind, styleNo, 0, newParagraph, payload);
-    applyMarks(*sink.doc, item);
-    return item;
+    sink.doc->appendItem(kind, styleNo, 0, newParagraph, payload);
+    applyMarks(*sink.doc);
+    return sink.doc->items.back();
 }
 
 void RtfReader::endParagraph(Sink& sink) {
@@ -696,8 +697,8 @@ void RtfReader::openTable(Story& story) {
     Document& doc = *parent.doc;
     doc.tables.emplace_back();
     makeRoomForItem(doc);
-    Item& item = doc.appendItem(ItemKind::Table, -1, 0, true, int32_t(doc.tables.size() - 1));
-    applyMarks(doc, item);
+    doc.appendItem(ItemKind::Table, -1, 0, true, int32_t(doc.tables.size() - 1));
+    applyMarks(doc);
     TableFrame frame;
     frame.owner = &doc;
     frame.tableIndex = int(doc.tables.size() - 1);
@@ -778,9 +779,11 @@ void RtfReader::endCell(int depth) {
         if (outer.doc && outer.paraOpen && outer.doc->items.size() > outer.paraFirst) {
             Document& doc = *outer.doc;
             auto first = doc.items.begin() + std::ptrdiff_t(outer.paraFirst);
-            bool movable = std::all_of(first, doc.items.end(), [&](const Item& item) {
-                return item.kind == ItemKind::Text && item.checkpointNo < 0 && item.linkNo < 0;
-            });
+            bool movable = true;
+            for (size_t i = outer.paraFirst; i < doc.items.size() && movable; ++i) {
+                const Item& item = doc.items[i];
+                movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && item.linkNo < 0;
+            }
             if (movable) {
                 adopted = doc.text.substr(first->textStart);
                 adoptedItems.assign(first, doc.items.end());
@@ -884,8 +887,8 @@ void RtfReader::addListMarker(Sink& sink) {
     marker.text = markerText(list, level, counters);
     doc.markers.push_back(std::move(marker));
     makeRoomForItem(doc);
-    Item& item = doc.appendItem(ItemKind::ListMarker, currentTextStyle(), 0, true, int32_t(doc.markers.size() - 1));
-    applyMarks(doc, item);
+    doc.appendItem(ItemKind::ListMarker, currentTextStyle(), 0, true, int32_t(doc.markers.size() - 1));
+    applyMarks(doc);
 }
 
 void RtfReader::finishListLevel() {

@@ -541,9 +541,9 @@ private:
                 closeLink();
                 if (paragraphOpen) word("\\par\r\n");
                 paragraphOpen = false;
-                if (item.checkpointNo >= 0) {
+                if (const int checkpointNo = document.checkpointOn(piece.item); checkpointNo >= 0) {
                     writeParaProps(document, item, tableLevel);
-                    writeBookmark(document, item.checkpointNo);
+                    writeBookmark(document, checkpointNo);
                 }
                 if (item.payload >= 0 && size_t(item.payload) < document.tables.size() && depth < kMaxDepth) {
                     writeTable(document.tables[size_t(item.payload)], tableLevel + 1, depth + 1);
@@ -556,7 +556,7 @@ private:
                 writeParaProps(document, item, tableLevel);
                 paragraphOpen = true;
             }
-            if (item.checkpointNo >= 0) writeBookmark(document, item.checkpointNo);
+            writeBookmark(document, document.checkpointOn(piece.item));
             if (item.linkNo != openLink) {
                 closeLink();
                 if (item.linkNo >= 0 && size_t(item.linkNo) < document.linkTargets.size()) {

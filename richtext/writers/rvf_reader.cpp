@@ -254,7 +254,7 @@ private:
         item.styleNo = checkedIndex(in_.svarint(), styles_.texts.size());
         item.paraNo = checkedIndex(in_.svarint(), styles_.paras.size());
         item.linkNo = checkedIndex(in_.svarint(), document.linkTargets.size());
-        item.checkpointNo = checkedIndex(in_.svarint(), document.checkpoints.size());
+        const int checkpointNo = checkedIndex(in_.svarint(), document.checkpoints.size());
         if (in_.failed()) return;
         switch (item.kind) {
         case ItemKind::Text:
@@ -300,6 +300,7 @@ private:
             break;
         }
         document.items.push_back(item);
+        if (checkpointNo >= 0) document.setCheckpoint(document.items.size() - 1, checkpointNo);
     }
 
     Table readTable(int depth) {
@@ -377,8 +378,9 @@ void appendDocument(Document& into, Document&& from) {
             }
         }
         if (item.linkNo >= 0) item.linkNo += linkBase;
-        if (item.checkpointNo >= 0) item.checkpointNo += checkpointBase;
         into.items.push_back(item);
+        const int checkpointNo = from.checkpointOn(into.items.size() - 1 - firstNew);
+        if (checkpointNo >= 0) into.setCheckpoint(into.items.size() - 1, checkpointNo + checkpointBase);
     }
     into.text += from.text;
     for (auto& picture : from.pictures) into.pictures.push_back(std::move(picture));
@@ -388,8 +390,8 @@ void appendDocument(Document& into, Document&& from) {
     for (auto& target : from.linkTargets) into.linkTargets.push_back(std::move(target));
     for (auto& name : from.checkpoints) into.checkpoints.push_back(std::move(name));
     // A checkpoint that stood at the end now stands before the first appended item.
-    if (into.trailingCheckpoint >= 0 && firstNew < into.items.size() && into.items[firstNew].checkpointNo < 0) {
-        into.items[firstNew].checkpointNo = into.trailingCheckpoint;
+    if (into.trailingCheckpoint >= 0 && firstNew < into.items.size() && into.checkpointOn(firstNew) < 0) {
+        into.setCheckpoint(firstNew, into.trailingCheckpoint);
         into.trailingCheckpoint = -1;
     }
     if (from.trailingCheckpoint >= 0) into.trailingCheckpoint = from.trailingCheckpoint + checkpointBase;

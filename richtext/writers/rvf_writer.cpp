@@ -85,7 +85,7 @@ public:
             out.svarint(texts_.map(item.styleNo, sheet_.textCount()));
             out.svarint(paras_.map(item.paraNo, sheet_.paraCount()));
             out.svarint(item.linkNo);
-            out.svarint(item.checkpointNo);
+            out.svarint(document.checkpointOn(piece.item));
             switch (item.kind) {
             case ItemKind::Text:
                 out.string(document.textOf(item).substr(piece.from, piece.to - piece.from));

@@ -231,7 +231,7 @@ TEST(LayoutFrames, ConsecutiveEqualFramesMergeAndSpacingLiesBetweenParagraphs) {
 TEST(LayoutMarks, CheckpointsPageBreaksAndTheFinalCheckpoint) {
     LayoutFixture f;
     f.paragraphs({u"first", u"second"});
-    f.doc.items[1].checkpointNo = 0;
+    f.doc.setCheckpoint(1, 0);
     f.doc.items[1].flags |= kPageBreakBefore;
     f.doc.checkpoints = {u"here"};
     f.doc.trailingCheckpoint = 0;

@@ -183,8 +183,9 @@ TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) 
     EXPECT_EQ(allText(*loaded.doc.notes[0].content), "1 The note.");
 
     const Item& second = loaded.doc.items[3];
-    ASSERT_GE(second.checkpointNo, 0);
-    EXPECT_EQ(loaded.doc.checkpoints[size_t(second.checkpointNo)], u"part2");
+    const int checkpointNo = loaded.doc.checkpointOn(3);
+    ASSERT_GE(checkpointNo, 0);
+    EXPECT_EQ(loaded.doc.checkpoints[size_t(checkpointNo)], u"part2");
     EXPECT_EQ(loaded.doc.textOf(second), u"Second");
     ASSERT_GE(loaded.doc.trailingCheckpoint, 0);
     EXPECT_EQ(loaded.doc.checkpoints[size_t(loaded.doc.trailingCheckpoint)], u"end");

@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         paragraphs({u"first", u"second", u"third"});
         doc.checkpoints = {u"a", u"b"};
-        doc.items[1].checkpointNo = 0;
+        doc.setCheckpoint(1, 0);
         doc.items[2].flags |= kPageBreakBefore;
         doc.trailingCheckpoint = 1;
         show(200, 100);

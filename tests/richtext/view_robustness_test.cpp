@@ -57,7 +57,7 @@ void randomDocument(Document& doc, std::mt19937& random, int depth) {
             std::u16string text;
             for (int n = int(random() % 30); n > 0; --n) text += alphabet[random() % std::size(alphabet)];
             doc.appendText(text, styleNo, paraNo, paragraph, random() % 4 == 0 ? 0 : -1);
-            if (random() % 5 == 0) doc.items.back().checkpointNo = 0;
+            if (random() % 5 == 0) doc.setCheckpoint(doc.items.size() - 1, 0);
         }
         }
     }

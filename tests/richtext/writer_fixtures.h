@@ -128,7 +128,7 @@ inline Document writerDocument() {
     document.checkpoints.push_back(u"bm1");
     document.appendText(u"{braces} \\ tab\there", kNormal, kLeft, true);
     document.items.back().flags |= kPageBreakBefore;
-    document.items.back().checkpointNo = 0;
+    document.setCheckpoint(document.items.size() - 1, 0);
     document.appendText(u"\uF0B7", kSymbolText, kLeft, false);
 
     document.checkpoints.push_back(u"end");

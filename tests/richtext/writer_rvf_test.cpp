@@ -39,9 +39,10 @@ void expectSameContent(const Document& a, const StyleSheet& sheetA, const Docume
         if (x.linkNo >= 0) {
             EXPECT_EQ(a.linkTargets[size_t(x.linkNo)], b.linkTargets[size_t(y.linkNo)]);
         }
-        EXPECT_EQ(x.checkpointNo >= 0, y.checkpointNo >= 0);
-        if (x.checkpointNo >= 0) {
-            EXPECT_EQ(a.checkpoints[size_t(x.checkpointNo)], b.checkpoints[size_t(y.checkpointNo)]);
+        const int checkpointA = a.checkpointOn(i), checkpointB = b.checkpointOn(i);
+        EXPECT_EQ(checkpointA >= 0, checkpointB >= 0);
+        if (checkpointA >= 0 && checkpointB >= 0) {
+            EXPECT_EQ(a.checkpoints[size_t(checkpointA)], b.checkpoints[size_t(checkpointB)]);
         }
         if (x.kind == ItemKind::Picture) {
             const Picture& p = a.pictures[size_t(x.payload)];
