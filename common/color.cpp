@@ -1,5 +1,7 @@
 #include "common/color.h"
 
+#include "common/hex_digit.h"
+
 #include <array>
 
 namespace jov {
@@ -51,20 +53,13 @@ constexpr std::array kNamedColors{
     NamedColor{"clHotLight", Color::fromSystem(SystemColor::HotLight)},
 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<Color> parseColorName(std::string_view name) {
     if (name.size() == 7 && name[0] == '#') {
         uint32_t rgb = 0;
         for (char c : name.substr(1)) {
-            int digit = hexDigit(c);
+            int digit = hexDigitValue(c);
             if (digit < 0) return std::nullopt;
             rgb = rgb * 16 + uint32_t(digit);
         }

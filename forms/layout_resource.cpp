@@ -1,5 +1,7 @@
 #include "forms/layout_resource.h"
 
+#include "common/hex_digit.h"
+
 #include <limits>
 #include <utility>
 
@@ -12,12 +14,6 @@ bool isIdentStart(char c) {
 }
 bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool equalsKeyword(std::string_view word, std::string_view keyword) {
     if (word.size() != keyword.size()) return false;
@@ -228,13 +224,13 @@ private:
     // '#' and exactly six hexadecimal digits, not followed by another letter or digit.
     bool isColourAhead() const {
         for (size_t i = 1; i <= 6; ++i)
-            if (hexValue(peek(i)) < 0) return false;
+            if (hexDigitValue(peek(i)) < 0) return false;
         return !isIdentChar(peek(7));
     }
 
     bool parseColour(LayoutValue& value) {
         uint32_t rgb = 0;
-        for (size_t i = 1; i <= 6; ++i) rgb = rgb * 16 + uint32_t(hexValue(peek(i)));
+        for (size_t i = 1; i <= 6; ++i) rgb = rgb * 16 + uint32_t(hexDigitValue(peek(i)));
         here_.pos += 7;
         value.kind = LayoutValue::Kind::Color;
         value.integer = rgb;
@@ -317,7 +313,7 @@ private:
         uint64_t magnitude = 0;
         size_t digits = 0;
         for (;; ++digits, ++here_.pos) {
-            int digit = base == 16 ? hexValue(peek()) : (isDigit(peek()) ? peek() - '0' : -1);
+            int digit = base == 16 ? hexDigitValue(peek()) : (isDigit(peek()) ? peek() - '0' : -1);
             if (digit < 0) break;
             if (magnitude > (limit - uint64_t(digit)) / uint64_t(base))
                 return fail(start, "integer out of range");
@@ -399,7 +395,7 @@ private:
                 ++here_.pos;
                 continue;
             }
-            int nibble = hexValue(c);
+            int nibble = hexDigitValue(c);
             if (nibble < 0) return fail(here_, "invalid character in binary data");
             if (pending < 0) {
                 pending = nibble;

@@ -1,5 +1,7 @@
 #include "richtext/rtf/rtf_tokenizer.h"
 
+#include "common/hex_digit.h"
+
 #include <array>
 #include <limits>
 
@@ -16,13 +18,6 @@ constexpr std::array<bool, 256> kStopsText = [] {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -65,8 +60,8 @@ Token RtfTokenizer::next() {
     if (!isLetter(first)) {
         ++pos_;
         if (first == '\'') {
-            int high = pos_ < size ? hexValue(input_[pos_]) : -1;
-            int low = pos_ + 1 < size ? hexValue(input_[pos_ + 1]) : -1;
+            int high = pos_ < size ? hexDigitValue(input_[pos_]) : -1;
+            int low = pos_ + 1 < size ? hexDigitValue(input_[pos_ + 1]) : -1;
             if (high < 0 || low < 0) {
                 token.kind = TokenKind::BadHex;
                 return token;
