@@ -1,5 +1,7 @@
 #include "richtext/document/document.h"
 
+#include "richtext/layout/text_clusters.h"
+
 namespace jov::richtext {
 
 void Document::clear() {
@@ -37,8 +39,7 @@ void Document::appendText(std::u16string_view run, int styleNo, int paraNo, bool
         Item& last = items.back();
         if (last.kind == ItemKind::Text && last.styleNo == styleNo && last.paraNo == paraNo &&
             last.linkNo == linkNo && last.textStart + last.textLength == text.size()) {
-            text.append(run);
-            last.textLength += uint32_t(run.size());
+            extendLastText(run);
             return;
         }
     }
@@ -48,10 +49,31 @@ void Document::appendText(std::u16string_view run, int styleNo, int paraNo, bool
     item.styleNo = styleNo;
     item.paraNo = paraNo;
     item.textStart = uint32_t(text.size());
-    item.textLength = uint32_t(run.size());
     item.linkNo = linkNo;
-    text.append(run);
     items.push_back(item);
+    extendLastText(run);
+}
+
+void Document::extendLastText(std::u16string_view run) {
+    text.append(run);
+    const std::u16string_view all(text);
+    for (;;) {
+        Item& last = items.back();
+        const size_t length = all.size() - last.textStart;
+        if (length <= kMaxItemText) {
+            last.textLength = uint16_t(length);
+            return;
+        }
+        const std::u16string_view itemText = all.substr(last.textStart, kMaxItemText + 1);
+        size_t cut = clusterStartAtOrBefore(itemText, kMaxItemText);
+        if (cut == 0) cut = kMaxItemText - (isLowSurrogate(itemText[kMaxItemText]) ? 1 : 0);  // one endless cluster
+        last.textLength = uint16_t(cut);
+        Item next = last;
+        next.flags = 0;
+        next.textStart = uint32_t(last.textStart + cut);
+        next.textLength = 0;
+        items.push_back(next);
+    }
 }
 
 Item& Document::appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload) {

@@ -36,10 +36,10 @@ enum ItemFlag : uint8_t {
 struct Item {
     ItemKind kind = ItemKind::Text;
     uint8_t flags = 0;
+    uint16_t textLength = 0;    // at most kMaxItemText; longer text goes on in the next item
     int32_t styleNo = 0;        // text style (text, marker, note reference); -1 for other kinds
     int32_t paraNo = 0;         // paragraph style
     uint32_t textStart = 0;     // into Document::text (text and note references)
-    uint32_t textLength = 0;
     int32_t payload = -1;       // index into the side table of its kind, -1 for none
     int32_t linkNo = -1;        // index into Document::linkTargets; -1 outside any hyperlink
     // A checkpoint on the item: Document::checkpointOn.
@@ -49,7 +49,10 @@ struct Item {
 };
 // Densely formatted RTF gives an item per 17 bytes or so, which makes the items' size count in the
 // memory that reading takes (at most 4 x the file's size + 8 MB): what few items need goes in a side table.
-static_assert(sizeof(Item) <= 28, "items are the bulk of a large document's memory");
+// The text's length fits in the bytes after kind and flags, which is why a text item holds at most
+// kMaxItemText units.
+static_assert(sizeof(Item) <= 24, "items are the bulk of a large document's memory");
+constexpr size_t kMaxItemText = UINT16_MAX;
 
 // A checkpoint placed on an item: the item's index and the checkpoint's number.
 struct ItemCheckpoint {
@@ -189,6 +192,10 @@ public:
     // Appends a run of text; joins it to the last item when that is a text run of the same style,
     // paragraph and link with no paragraph start or checkpoint in between.
     void appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo = -1);
+    // Appends `run` to the last item, a text item that ends where the text does. Past kMaxItemText
+    // units the text goes on in items of the same style, paragraph and link that start no paragraph
+    // or page; they are cut between clusters, never inside a surrogate pair or before a combining mark.
+    void extendLastText(std::u16string_view run);
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
 

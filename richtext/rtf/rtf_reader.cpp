@@ -643,11 +643,9 @@ void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo)
         doc.appendText(run, styleNo, 0, newParagraph, link);
         return;
     }
-    Item& item = doc.appendItem(ItemKind::Text, styleNo, 0, newParagraph);
-    item.textLength = uint32_t(run.size());
-    item.linkNo = link;
-    doc.text.append(run);
-    applyMarks(doc);
+    doc.appendItem(ItemKind::Text, styleNo, 0, newParagraph).linkNo = link;
+    applyMarks(doc);  // on the first item, when the run takes several
+    doc.extendLastText(run);
 }
 
 Item& RtfReader::appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload) {
@@ -1023,7 +1021,7 @@ void RtfReader::beginNote() {
     doc.notes.push_back(std::move(note));
     std::string number = std::to_string(++footnoteCount_);
     Item& item = appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
-    item.textLength = uint32_t(number.size());
+    item.textLength = uint16_t(number.size());
     doc.text.append(number.begin(), number.end());
     noteBeingRead_ = int(doc.notes.size() - 1);
     noteOwner_ = &doc;

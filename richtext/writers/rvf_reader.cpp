@@ -256,14 +256,16 @@ private:
         item.linkNo = checkedIndex(in_.svarint(), document.linkTargets.size());
         const int checkpointNo = checkedIndex(in_.svarint(), document.checkpoints.size());
         if (in_.failed()) return;
+        std::u16string text;
         switch (item.kind) {
         case ItemKind::Text:
         case ItemKind::NoteReference: {
-            const std::u16string text = in_.string();
+            text = in_.string();
             item.textStart = uint32_t(document.text.size());
-            item.textLength = uint32_t(text.size());
-            document.text += text;
             if (item.kind == ItemKind::NoteReference) {
+                if (text.size() > kMaxItemText) in_.fail(RvfError::BadValue);
+                item.textLength = uint16_t(text.size());
+                document.text += text;
                 Note note;
                 note.kind = in_.enumeration(NoteKind::Endnote);
                 note.content = readContent(depth);
@@ -301,6 +303,7 @@ private:
         }
         document.items.push_back(item);
         if (checkpointNo >= 0) document.setCheckpoint(document.items.size() - 1, checkpointNo);
+        if (item.kind == ItemKind::Text) document.extendLastText(text);
     }
 
     Table readTable(int depth) {
