@@ -1,7 +1,14 @@
-// The document's own bookkeeping: checkpoints kept beside the items, by item index.
+// The document's own bookkeeping: checkpoints kept beside the items, by item index, and text
+// longer than an item holds, however it comes in.
 #include <gtest/gtest.h>
 
 #include "richtext/document/document.h"
+#include "richtext/layout/text_clusters.h"
+#include "richtext/writers/plain_text_writer.h"
+#include "richtext/writers/rvf_reader.h"
+#include "richtext/writers/rvf_writer.h"
+#include "rtf_reader_fixture.h"
+#include "writer_fixtures.h"
 
 namespace jov::richtext {
 namespace {
@@ -32,6 +39,72 @@ TEST(DocumentCheckpoints, SetInAnyOrderReplacedAndTakenAway) {
     doc.clear();
     doc.appendItem(ItemKind::Break, -1, 0, true);
     EXPECT_EQ(doc.checkpointOn(0), -1);
+}
+
+// 70,000 units of one style whose cut at 65535 would fall inside a cluster: between the halves of
+// a surrogate pair, or before a combining mark.
+std::u16string longRun(std::u16string_view atCut) {
+    std::u16string run(kMaxItemText - 1, u'a');
+    run += atCut;
+    run.resize(70000, u'b');
+    return run;
+}
+const std::u16string kPairAtCut = u"\U0001F600";  // U+D83D U+DE00
+const std::u16string kMarkAtCut = u"e\u0301";     // e and a combining acute
+
+// The document's text is `run`, in text items of one style and paragraph, none over the cap or
+// beginning inside a cluster, only the first starting the paragraph.
+void expectSplitRun(const Document& doc, const std::u16string& run) {
+    std::u16string joined;
+    for (size_t i = 0; i < doc.items.size(); ++i) {
+        const Item& item = doc.items[i];
+        SCOPED_TRACE("item " + std::to_string(i));
+        ASSERT_EQ(item.kind, ItemKind::Text);
+        EXPECT_EQ(item.startsParagraph(), i == 0);
+        EXPECT_EQ(item.styleNo, doc.items[0].styleNo);
+        EXPECT_EQ(item.linkNo, doc.items[0].linkNo);
+        EXPECT_LE(item.textLength, kMaxItemText);
+        EXPECT_GT(item.textLength, 0u);
+        EXPECT_FALSE(isClusterContinuation(run, joined.size())) << "cut inside a cluster at " << joined.size();
+        joined += doc.textOf(item);
+    }
+    EXPECT_GT(doc.items.size(), 1u);
+    EXPECT_TRUE(joined == run);
+}
+
+TEST(DocumentLongText, SplitIntoItemsBetweenClustersHoweverItComesIn) {
+    for (const std::u16string& atCut : {kPairAtCut, kMarkAtCut}) {
+        const std::u16string run = longRun(atCut);
+        SCOPED_TRACE(atCut == kPairAtCut ? "surrogate pair" : "combining mark");
+
+        Document whole;
+        whole.appendText(run, 1, 0, true, 0);
+        expectSplitRun(whole, run);
+
+        Document pieces;  // merged into the last item up to the cap
+        for (size_t at = 0; at < run.size(); at += 999)
+            pieces.appendText(std::u16string_view(run).substr(at, 999), 1, 0, at == 0, 0);
+        expectSplitRun(pieces, run);
+
+        std::string rtf = "{\\rtf1\\ansi\\uc1 ";
+        for (char16_t c : run) rtf += c < 0x80 ? std::string(1, char(c)) : "\\u" + std::to_string(int16_t(c)) + "?";
+        const rtf_fixture::Loaded loaded = rtf_fixture::load(rtf + "}");
+        ASSERT_TRUE(loaded.result.ok());
+        expectSplitRun(loaded.doc, run);
+    }
+}
+
+TEST(DocumentLongText, RvfRoundTripKeepsTheText) {
+    StyleSheet sheet = fixtures::writerSheet();
+    Document document;
+    document.appendText(longRun(kPairAtCut), fixtures::kHeading, fixtures::kLeft, true);
+    document.appendText(u"tail", fixtures::kNormal, fixtures::kLeft, true);
+    StringSink sink;
+    writeRvf(document, DocumentRange::whole(document), sheet, sink);
+    Document copy;
+    ASSERT_TRUE(readRvf(sink.bytes, copy, sheet).ok());
+    EXPECT_TRUE(plainText(copy, DocumentRange::whole(copy)) == plainText(document, DocumentRange::whole(document)));
+    EXPECT_EQ(copy.items.size(), document.items.size());
 }
 
 }  // namespace
