@@ -1,6 +1,6 @@
 #include "richtext/document/document.h"
 
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "richtext/layout/font_metrics.h"
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "richtext/layout/item_text.h"
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "richtext/layout/item_text.h"
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {
 

@@ -1,7 +1,7 @@
 #include "richtext/selection/text_walk.h"
 
 #include "richtext/layout/item_text.h"
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 #include "richtext/selection/word_chars.h"
 
 namespace jov::richtext {

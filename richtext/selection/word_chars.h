@@ -3,7 +3,7 @@
 // Hangul blocks and the rest of the letter-heavy blocks), digits, combining marks and both halves
 // of surrogate pairs. Everything else (spaces, punctuation, symbols, objects) separates words.
 #pragma once
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/document/document.h"
-#include "richtext/layout/text_clusters.h"
+#include "richtext/document/text_clusters.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/writers/rvf_reader.h"
 #include "richtext/writers/rvf_writer.h"
