@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMaxTableDepth = 16;
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
-constexpr int kMaxFontSize = 3276;      // half-points, as the RTF specification limits \fs
+constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
 
 // 1440 twips are an inch, 96 pixels at 96 dpi: 15 twips to a pixel, rounded half away from zero.
 int twipsToPx(int64_t twips) {
