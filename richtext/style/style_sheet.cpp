@@ -43,26 +43,51 @@ size_t hashText(const TextStyle& s) {
     return seed;
 }
 
+size_t hashSides(const Sides& sides) {
+    size_t seed = 0;
+    for (int v : {sides.left, sides.top, sides.right, sides.bottom}) mix(seed, size_t(v));
+    return seed;
+}
+
+// Every field that sameParaFormatting compares goes into the hash, so that paragraphs differing in
+// any one of them (tab stops, say) fall into buckets of their own instead of one long chain.
 size_t hashPara(const ParaStyle& s) {
     size_t seed = 0;
     mix(seed, size_t(s.alignment));
     for (int v : {s.firstIndent, s.leftIndent, s.rightIndent, s.spaceBefore, s.spaceAfter, s.lineSpacing})
         mix(seed, size_t(v));
     mix(seed, size_t(s.lineSpacingType));
-    mix(seed, size_t(s.border.style));
+    const ParaBorder& border = s.border;
+    mix(seed, size_t(border.style));
+    mix(seed, hashColor(border.color));
+    mix(seed, size_t(border.width));
+    mix(seed, size_t(border.internalWidth));
+    mix(seed, hashSides(border.offsets));
+    const VisibleSides& visible = border.visibleSides;
+    mix(seed, size_t(visible.left) | size_t(visible.top) << 1 | size_t(visible.right) << 2 | size_t(visible.bottom) << 3);
     mix(seed, hashColor(s.background.color));
+    mix(seed, hashSides(s.background.offsets));
     mix(seed, s.tabs.size());
+    for (const TabStop& tab : s.tabs) {
+        mix(seed, size_t(tab.position));
+        mix(seed, size_t(tab.align));
+        mix(seed, std::hash<std::u16string>{}(tab.leader));
+    }
     mix(seed, s.options);
     return seed;
 }
 
+// Likewise every field of every level.
 size_t hashList(const ListStyle& s) {
     size_t seed = s.levels.size();
     for (const ListLevel& level : s.levels) {
         mix(seed, size_t(level.type));
         mix(seed, std::hash<std::u16string>{}(level.formatString));
-        mix(seed, size_t(level.leftIndent));
-        mix(seed, size_t(level.startFrom));
+        mix(seed, std::hash<std::u16string>{}(level.fontName));
+        for (int v : {level.fontSizeDouble, int(level.fontStyle), level.fontCharset, level.leftIndent, level.firstIndent,
+                      level.markerIndent, int(level.markerAlignment), level.startFrom, int(level.options)})
+            mix(seed, size_t(v));
+        mix(seed, hashColor(level.fontColor));
     }
     return seed;
 }
@@ -98,6 +123,7 @@ int StyleSheet::findText(const TextStyle& wanted, bool jumpOnly, bool allowJump)
     for (int no : found->second) {
         const TextStyle& candidate = textStyles_[size_t(no)];
         if (candidate.jump ? !(jumpOnly || allowJump) : jumpOnly) continue;
+        ++comparisons_;
         if (sameTextFormatting(candidate, wanted)) return no;
     }
     return -1;
@@ -113,8 +139,10 @@ int StyleSheet::appendPara(ParaStyle style) {
 int StyleSheet::findPara(const ParaStyle& wanted) const {
     auto found = paraIndex_.find(hashPara(wanted));
     if (found == paraIndex_.end()) return -1;
-    for (int no : found->second)
+    for (int no : found->second) {
+        ++comparisons_;
         if (sameParaFormatting(paraStyles_[size_t(no)], wanted)) return no;
+    }
     return -1;
 }
 
@@ -128,8 +156,10 @@ int StyleSheet::appendList(ListStyle style) {
 int StyleSheet::findList(const ListStyle& wanted) const {
     auto found = listIndex_.find(hashList(wanted));
     if (found == listIndex_.end()) return -1;
-    for (int no : found->second)
+    for (int no : found->second) {
+        ++comparisons_;
         if (sameListFormatting(listStyles_[size_t(no)], wanted)) return no;
+    }
     return -1;
 }
 

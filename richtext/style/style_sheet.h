@@ -182,12 +182,17 @@ public:
     int tabWidth = 48;  // default tab stop distance, pixels
     Bitmap invalidPicture;
 
+    // How many styles the find functions have compared with the wanted one so far: a lookup takes
+    // one comparison unless styles of unequal formatting share a hash. For tests and benchmarks.
+    uint64_t formattingComparisons() const { return comparisons_; }
+
 private:
     std::vector<TextStyle> textStyles_;
     std::vector<ParaStyle> paraStyles_;
     std::vector<ListStyle> listStyles_;
     // Formatting hash -> style numbers in ascending order.
     std::unordered_map<size_t, std::vector<int>> textIndex_, paraIndex_, listIndex_;
+    mutable uint64_t comparisons_ = 0;
 };
 
 }  // namespace jov::richtext
