@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak memory of reading RTF: for each kind of generated document (the benchmarks' generator, through
-# rtfsample) at 1, 10 and 50 MB, the peak resident set of `rtfdump --quiet` reading it onto the view's
+# rtfsample; RTF_KINDS="dense-cells color-runs" picks some) at 1, 10 and 50 MB, the peak resident set of `rtfdump --quiet` reading it onto the view's
 # starting style sheet, against the bound of 4 x the file's size + 8 MB. The process's own baseline
 # (the program, the C++ runtime, the layout resource) counts too; it is printed on its own line.
 # Exits non-zero when a document goes over the bound.
@@ -30,9 +30,10 @@ peak_kib() {
 printf '{\\rtf1 x}' > "$work/tiny.rtf"
 baseline=$(peak_kib "$work/tiny.rtf")
 awk -v k="$baseline" 'BEGIN { printf "process baseline (a one-word document): %.1f MB\n\n", k / 1024 }'
-printf '%-11s %12s %10s %10s %8s  %s\n' kind 'file MB' 'peak MB' 'bound MB' 'peak/file' ''
+printf '%-12s %12s %10s %10s %8s  %s\n' kind 'file MB' 'peak MB' 'bound MB' 'peak/file' ''
 over=0
-for kind in plain formatting paragraphs tables; do
+read -r -a kinds <<< "${RTF_KINDS:-plain formatting paragraphs tables merged-rows dense-cells tab-stops color-runs list-styles}"
+for kind in "${kinds[@]}"; do
   for size in "${sizes[@]}"; do
     file=$work/$kind-$size.rtf
     "$rtfsample" "$kind" "$size" "$file"
@@ -42,7 +43,7 @@ for kind in plain formatting paragraphs tables; do
     verdict=ok
     if [ "$peak" -gt "$bound" ]; then verdict=OVER; over=1; fi
     awk -v k="$kind" -v b="$bytes" -v p="$peak" -v l="$bound" -v v="$verdict" 'BEGIN {
-      m = 1048576; printf "%-11s %12.2f %10.1f %10.1f %8.2f  %s\n", k, b / m, p / m, l / m, p / b, v }'
+      m = 1048576; printf "%-12s %12.2f %10.1f %10.1f %8.2f  %s\n", k, b / m, p / m, l / m, p / b, v }'
     rm -f "$file"
   done
 done

@@ -1,6 +1,7 @@
-// Reading speed of the RTF reader on generated documents of four kinds (bench/samples), each at
-// 1, 10 and 50 MB, read as the view reads the introduction: onto a copy of the view's starting
-// style sheet with the view's reading settings, both from the main window's layout resource.
+// Reading speed of the RTF reader on generated documents (bench/samples): four kinds of ordinary
+// content at 1, 10 and 50 MB, and the kinds made to defeat a reader that is not linear at 1, 4 and
+// 16 MB, read as the view reads the introduction: onto a copy of the view's starting style sheet
+// with the view's reading settings, both from the main window's layout resource.
 // Figures are bytes of RTF per second; equal figures across the sizes show time linear in size.
 // Making the empty document and copying the sheet, and freeing the document, are not timed.
 //
@@ -115,6 +116,7 @@ void readRtfSample(benchmark::State& state, SampleKind kind, Memory memory) {
     }
     size_t items = 0;
     int stylesAdded = 0;
+    uint64_t comparisons = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<Document>();
@@ -129,7 +131,9 @@ void readRtfSample(benchmark::State& state, SampleKind kind, Memory memory) {
             break;
         }
         items = itemsIn(*doc);
-        stylesAdded = sheet.textCount() + sheet.paraCount() - setup.sheet.textCount() - setup.sheet.paraCount();
+        stylesAdded = sheet.textCount() + sheet.paraCount() + sheet.listCount() - setup.sheet.textCount() -
+                      setup.sheet.paraCount() - setup.sheet.listCount();
+        comparisons = sheet.formattingComparisons() - setup.sheet.formattingComparisons();
         doc.reset();
         if (memory == Memory::Cold) malloc_trim(0);
         state.ResumeTiming();
@@ -137,6 +141,7 @@ void readRtfSample(benchmark::State& state, SampleKind kind, Memory memory) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
     state.counters["items"] = double(items);
     state.counters["styles"] = double(stylesAdded);
+    state.counters["comparisons"] = double(comparisons);  // of styles in lookups: about one per lookup
 }
 
 void sizes(benchmark::internal::Benchmark* bench) {
@@ -147,6 +152,16 @@ BENCHMARK_CAPTURE(readRtfSample, plain_warm, SampleKind::PlainText, Memory::Warm
 BENCHMARK_CAPTURE(readRtfSample, formatting_warm, SampleKind::Formatting, Memory::Warm)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, paragraphs_warm, SampleKind::Paragraphs, Memory::Warm)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, tables_warm, SampleKind::Tables, Memory::Warm)->Apply(sizes);
+// Documents made to defeat a reader that is not linear: time per MB stays within 1.5x from 1 to 16 MB.
+void trapSizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("MB")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(readRtfSample, merged_rows_warm, SampleKind::MergedRows, Memory::Warm)->Apply(trapSizes);
+BENCHMARK_CAPTURE(readRtfSample, dense_cells_warm, SampleKind::DenseCells, Memory::Warm)->Apply(trapSizes);
+BENCHMARK_CAPTURE(readRtfSample, tab_stops_warm, SampleKind::TabStops, Memory::Warm)->Apply(trapSizes);
+BENCHMARK_CAPTURE(readRtfSample, color_runs_warm, SampleKind::ColorRuns, Memory::Warm)->Apply(trapSizes);
+BENCHMARK_CAPTURE(readRtfSample, list_styles_warm, SampleKind::ListStyles, Memory::Warm)->Apply(trapSizes);
 BENCHMARK_CAPTURE(readRtfSample, plain_cold, SampleKind::PlainText, Memory::Cold)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, formatting_cold, SampleKind::Formatting, Memory::Cold)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, paragraphs_cold, SampleKind::Paragraphs, Memory::Cold)->Apply(sizes);

@@ -1,6 +1,7 @@
 #include "bench/samples/rtf_samples.h"
 
 #include <cstdint>
+#include <string>
 
 namespace jov::bench {
 
@@ -24,6 +25,17 @@ public:
     SampleWriter(SampleKind kind, size_t bytes) : kind_(kind), target_(bytes) {
         out_.reserve(bytes + 4096);
         out_ += kHeader;
+        switch (kind_) {
+        case SampleKind::MergedRows: out_ += "\\trowd\\clvmrg\\cellx1800\\pard\\intbl "; break;
+        case SampleKind::DenseCells:
+            out_ += "\\trowd";
+            for (int cell = 1; cell <= 60; ++cell) out_ += "\\cellx" + std::to_string(cell * 150);
+            out_ += "\\pard\\intbl ";
+            break;
+        case SampleKind::ColorRuns: colorTable(); break;
+        case SampleKind::ListStyles: listTables(bytes); break;
+        default: break;
+        }
     }
 
     std::string take() {
@@ -33,6 +45,11 @@ public:
             case SampleKind::Formatting: formattedParagraph(); break;
             case SampleKind::Paragraphs: shortParagraph(); break;
             case SampleKind::Tables: table(); break;
+            case SampleKind::MergedRows: out_ += "\\cell\\row\n"; break;
+            case SampleKind::DenseCells: denseRow(); break;
+            case SampleKind::TabStops: tabStopParagraph(); break;
+            case SampleKind::ColorRuns: colorRun(); break;
+            case SampleKind::ListStyles: listParagraph(); break;
             }
         }
         out_ += '}';
@@ -151,8 +168,59 @@ private:
         out_ += ".\\par\n";
     }
 
+    void denseRow() {
+        for (int cell = 0; cell < 60; ++cell) out_ += "\\cell ";
+        out_ += "\\row\n";
+    }
+
+    // Every paragraph has a tab stop at a position of its own, the rest of its format alike.
+    void tabStopParagraph() {
+        out_ += "\\pard\\tx" + std::to_string(15 * ++paragraphs_) + ' ';
+        words(1);
+        out_ += "\\par\n";
+    }
+
+    static constexpr int kColors = 250, kSizes = 200;
+
+    // A second colour table, after the header's, with many colours (the last table read holds).
+    void colorTable() {
+        out_ += "{\\colortbl;";
+        for (int i = 1; i <= kColors; ++i)
+            out_ += "\\red" + std::to_string(i) + "\\green" + std::to_string(255 - i) + "\\blue" +
+                    std::to_string(i * 7 % 256) + ';';
+        out_ += "}\n";
+    }
+
+    void colorRun() {
+        out_ += "{\\cf" + std::to_string(1 + below(kColors)) + "\\fs" + std::to_string(8 + 2 * below(kSizes)) + ' ';
+        word();
+        out_ += "}\n";
+    }
+
+    // Lists of one level each, differing only in the marker's size and indent; the paragraphs use
+    // each of them at least once.
+    void listTables(size_t bytes) {
+        lists_ = int(bytes / 200) + 1;
+        out_ += "{\\*\\listtable";
+        for (int i = 1; i <= lists_; ++i)
+            out_ += "{\\list{\\listlevel\\levelnfc23\\fs" + std::to_string(25 + i % 3000) + "\\fi" +
+                    std::to_string(15 * i) + "{\\leveltext\\'01\\'b7;}\\li360}\\listid" + std::to_string(i) + '}';
+        out_ += "}{\\*\\listoverridetable";
+        for (int i = 1; i <= lists_; ++i)
+            out_ += "{\\listoverride\\listid" + std::to_string(i) + "\\ls" + std::to_string(i) + '}';
+        out_ += "}\n";
+    }
+
+    void listParagraph() {
+        out_ += "\\pard\\ls" + std::to_string(paragraphs_++ % lists_ + 1) + ' ';
+        words(1);
+        out_ += "\\par\n";
+    }
+
     SampleKind kind_;
     size_t target_;
+    int paragraphs_ = 0;
+    int lists_ = 1;
     std::string out_;
     uint32_t state_ = 2463534242u;
     int wordsOnLine_ = 0;
@@ -167,6 +235,11 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::Formatting: return "formatting";
     case SampleKind::Paragraphs: return "paragraphs";
     case SampleKind::Tables: return "tables";
+    case SampleKind::MergedRows: return "merged-rows";
+    case SampleKind::DenseCells: return "dense-cells";
+    case SampleKind::TabStops: return "tab-stops";
+    case SampleKind::ColorRuns: return "color-runs";
+    case SampleKind::ListStyles: return "list-styles";
     }
     return "?";
 }

@@ -14,12 +14,20 @@ enum class SampleKind {
     Formatting,  // a change of bold, italic, colour, size or font every few words
     Paragraphs,  // short paragraphs of a few words, each with its own paragraph format
     Tables,      // rows of three to six cells, every eighth row with a nested table in one cell
+    // Documents made to defeat a reader that is not linear in time and memory:
+    MergedRows,  // one cell merged with the cell above (\clvmrg), in row after row
+    DenseCells,  // empty cells of sixty-column rows, a cell every few bytes
+    TabStops,    // paragraphs that differ only in their tab stops
+    ColorRuns,   // short runs, each in one of tens of thousands of colour and size pairs
+    ListStyles,  // list paragraphs, each list differing from the others in its marker's font size
 };
 
-inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText, SampleKind::Formatting, SampleKind::Paragraphs,
-                                              SampleKind::Tables};
+inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
+                                              SampleKind::Tables,     SampleKind::MergedRows, SampleKind::DenseCells,
+                                              SampleKind::TabStops,   SampleKind::ColorRuns,  SampleKind::ListStyles};
 
-// "plain", "formatting", "paragraphs", "tables".
+// "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
+// "color-runs", "list-styles".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 
