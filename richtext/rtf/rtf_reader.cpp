@@ -147,6 +147,9 @@ struct TableFrame {
     bool rowOpen = false;
     size_t cell = 0;
     Sink cellSink;
+    // Per column, the row of the cell that a cell merged up (\clvmrg) in the next row joins, or -1:
+    // found in constant time, not by walking up a long run of merged rows.
+    std::vector<int32_t> mergeTop;
 };
 
 struct Story {
@@ -724,16 +727,15 @@ void RtfReader::finishRow(TableFrame& frame, int depth) {
         if (cellDef.background) cell.background = colorAt(cellDef.background, Color::none());
         if (cellDef.mergeUp && table.rows.size() > 1) {
             cell.rowSpan = 0;
-            for (size_t r = table.rows.size() - 1; r-- > 0;) {
-                if (i >= table.rows[r].cells.size()) break;
-                TableCell& above = table.rows[r].cells[i];
-                if (above.rowSpan > 0) {
-                    ++above.rowSpan;
-                    break;
-                }
-            }
+            const int32_t top = i < frame.mergeTop.size() ? frame.mergeTop[i] : -1;
+            if (top >= 0) ++table.rows[size_t(top)].cells[i].rowSpan;
         }
     }
+    // A cell that is not merged heads the merges below it; a row without the column ends them.
+    const int32_t rowNo = int32_t(table.rows.size() - 1);
+    frame.mergeTop.resize(std::max(frame.mergeTop.size(), row.cells.size()), -1);
+    for (size_t i = 0; i < frame.mergeTop.size(); ++i)
+        if (i >= row.cells.size() || row.cells[i].rowSpan > 0) frame.mergeTop[i] = i < row.cells.size() ? rowNo : -1;
     frame.rowOpen = false;
     frame.cellSink = Sink{};
 }

@@ -172,6 +172,45 @@ TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {
     EXPECT_EQ(inner.cells[1].widthPx, 100);
 }
 
+// Vertical merges: each row is a string of cells, 'c' a cell and 'm' one merged with the cell above
+// (\clvmrg); the top cell spans the rows merged into it, a merged cell spans 0.
+TEST(RtfReaderTables, CellsMergedUpJoinTheNearestTopCellOfTheirColumn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::vector<int>> rowSpans;
+    };
+    const Case cases[] = {
+        {"a long run", {"cc", "cm", "cm", "cm"}, {{1, 4}, {1, 0}, {1, 0}, {1, 0}}},
+        {"a new top", {"cc", "mc", "cc", "mm"}, {{2, 1}, {0, 1}, {2, 2}, {0, 0}}},
+        {"the first row has nothing above", {"mc", "mc"}, {{2, 1}, {0, 1}}},
+        {"a row without the column ends the run", {"cc", "cm", "c", "cm"}, {{1, 2}, {1, 0}, {1}, {1, 0}}},
+        {"a merge in a later column only", {"ccc", "ccm", "cmm"}, {{1, 1, 3}, {1, 2, 0}, {1, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rtf = "{\\rtf1 ";
+        for (const std::string& row : c.rows) {
+            rtf += "\\trowd";
+            for (size_t i = 0; i < row.size(); ++i)
+                rtf += std::string(row[i] == 'm' ? "\\clvmrg" : "") + "\\cellx" + std::to_string(1000 * (i + 1));
+            rtf += "\\pard\\intbl ";
+            for (size_t i = 0; i < row.size(); ++i) rtf += "x\\cell ";
+            rtf += "\\row ";
+        }
+        rtf += "}";
+        Loaded loaded = load(rtf);
+        ASSERT_TRUE(loaded.result.ok());
+        ASSERT_EQ(loaded.doc.tables.size(), 1u);
+        std::vector<std::vector<int>> rowSpans;
+        for (const TableRow& row : loaded.doc.tables[0].rows) {
+            rowSpans.emplace_back();
+            for (const TableCell& cell : row.cells) rowSpans.back().push_back(cell.rowSpan);
+        }
+        EXPECT_EQ(rowSpans, c.rowSpans);
+    }
+}
+
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
     Loaded loaded = load("{\\rtf1 text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.}more\\par"
                          "{\\*\\bkmkstart part2}{\\*\\bkmkend part2}Second\\par{\\*\\bkmkstart end}}");
