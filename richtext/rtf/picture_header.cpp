@@ -55,7 +55,32 @@ std::optional<DibInfo> dibInfo(std::span<const uint8_t> dib) {
     return DibInfo{int(width), int(height), headerSize + palette};
 }
 
+// The size in a JPEG file's frame header (SOF0 to SOF15 but DHT, JPG and DAC), found by walking the
+// segments before it; zeros when the data ends first.
+PictureHeader jpegSize(std::span<const uint8_t> data) {
+    size_t at = 2;
+    while (at + 4 <= data.size() && data[at] == 0xFF) {
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (at + 9 > data.size()) break;
+            return PictureHeader{int(data[at + 7]) << 8 | data[at + 8], int(data[at + 5]) << 8 | data[at + 6]};
+        }
+        if (length < 2) break;
+        at += 2 + length;
+    }
+    return PictureHeader{};
+}
+
 }  // namespace
+
+bool pictureTooLarge(const PictureHeader& header) {
+    return int64_t(header.width) * header.height > kMaxPicturePixels;
+}
 
 std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<const uint8_t> data) {
     switch (format) {
@@ -71,7 +96,7 @@ std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<
     }
     case PictureFormat::Jpeg:
         if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return std::nullopt;
-        return PictureHeader{};
+        return jpegSize(data);
     case PictureFormat::Bmp: {
         if (data.size() < 14 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
         auto info = dibInfo(data.subspan(14));

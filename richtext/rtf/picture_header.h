@@ -12,8 +12,13 @@
 namespace jov::richtext {
 
 struct PictureHeader {
-    int width = 0, height = 0;  // pixels, when the header gives them (PNG, BMP); else 0
+    int width = 0, height = 0;  // pixels, when the header gives them (PNG, BMP, JPEG); else 0
 };
+
+// Pictures are decoded to 32-bit pixels: 64 megapixels take 256 MB, as much as a 32-bit program that
+// also holds the file, the document and its layout can spare. Larger ones are not decoded.
+constexpr int64_t kMaxPicturePixels = int64_t(64) << 20;
+bool pictureTooLarge(const PictureHeader& header);
 
 // Nothing when `data` is not a valid start of a `format` file. Bmp expects a whole BMP file.
 std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<const uint8_t> data);

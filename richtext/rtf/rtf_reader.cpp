@@ -974,11 +974,14 @@ bool RtfReader::finishPicture(const PictureBuild& build) {
     picture.format = build.format;
     std::span<const uint8_t> data(build.data);
     std::optional<PictureHeader> header;
-    if (!build.known) {
+    auto showInvalidPicture = [&] {
         picture.format = PictureFormat::Bmp;
         picture.data = encodeBmp(sheet_.invalidPicture);
         picture.widthPx = sheet_.invalidPicture.width;
         picture.heightPx = sheet_.invalidPicture.height;
+    };
+    if (!build.known) {
+        showInvalidPicture();
     } else {
         if (build.dib) {
             auto file = bmpFromDib(data);
@@ -993,6 +996,10 @@ bool RtfReader::finishPicture(const PictureBuild& build) {
         }
         header = checkPictureHeader(picture.format, picture.data);
         if (!header) return false;
+    }
+    if (header && pictureTooLarge(*header)) {
+        showInvalidPicture();
+    } else if (header) {
         bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
         int width = build.goalw > 0 ? twipsToPx(build.goalw)
                     : metafile       ? int(int64_t(build.picw) * 96 / 2540)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "richtext/rtf/picture_header.h"
+
 namespace Gdiplus {
 using std::max;
 using std::min;
@@ -31,8 +33,11 @@ std::unique_ptr<Gdiplus::Bitmap> decodeBitmap(const Picture& picture) {
     std::unique_ptr<Gdiplus::Bitmap> result;
     {
         Gdiplus::Bitmap source(stream);
-        if (source.GetLastStatus() == Gdiplus::Ok) {
-            const int width = int(source.GetWidth()), height = int(source.GetHeight());
+        const bool read = source.GetLastStatus() == Gdiplus::Ok;
+        const int width = read ? int(source.GetWidth()) : 0, height = read ? int(source.GetHeight()) : 0;
+        // The reader shows pictures that declare more pixels as the invalid picture; this catches
+        // any whose header it could not read.
+        if (read && !pictureTooLarge({width, height})) {
             auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
             if (copy->GetLastStatus() == Gdiplus::Ok) {
                 Gdiplus::Graphics graphics(copy.get());

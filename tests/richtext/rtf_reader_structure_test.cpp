@@ -128,6 +128,43 @@ TEST(RtfReaderPictures, UnknownFormatsShowTheInvalidPictureAndBadDataStops) {
     }
 }
 
+// A JPEG file's start: SOI, an APP0 segment, then a baseline frame header of the given size.
+std::vector<uint8_t> jpegHeader(int width, int height) {
+    return {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height),
+            uint8_t(width >> 8), uint8_t(width), 1, 1, 0x11, 0};
+}
+
+TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
+    std::vector<uint8_t> hugeDib = dib2x2();
+    hugeDib[4] = 0x10, hugeDib[5] = 0x27, hugeDib[8] = 0x10, hugeDib[9] = 0x27;  // 10000 x 10000
+    const struct {
+        std::string rtf;
+        bool shown;  // as itself, not as the invalid picture
+        const char* point;
+    } kCases[] = {
+        {pict("\\pngblip", hex(pngHeader(8193, 8193))), false, "PNG over 64 megapixels"},
+        {pict("\\pngblip", hex(pngHeader(8192, 8192))), true, "PNG of 64 megapixels"},
+        {pict("\\pngblip\\picwgoal300\\pichgoal300", hex(pngHeader(32768, 4096))), false, "small on the page"},
+        {pict("\\jpegblip", hex(jpegHeader(9000, 9000))), false, "JPEG by its frame header"},
+        {pict("\\jpegblip", hex(jpegHeader(300, 200))), true, "small JPEG"},
+        {pict("\\dibitmap0", hex(hugeDib)), false, "DIB"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.point);
+        Loaded loaded = load(c.rtf);
+        EXPECT_TRUE(loaded.result.ok());
+        ASSERT_EQ(loaded.doc.pictures.size(), 1u);
+        const Picture& picture = loaded.doc.pictures[0];
+        auto bitmap = picture.format == PictureFormat::Bmp ? decodeBmp(picture.data) : std::nullopt;
+        const bool invalid = bitmap && bitmap->pixels == viewSetup().sheet.invalidPicture.pixels;
+        EXPECT_EQ(invalid, !c.shown);
+    }
+    Loaded jpeg = load(pict("\\jpegblip", hex(jpegHeader(300, 200))));
+    ASSERT_EQ(jpeg.doc.pictures.size(), 1u);
+    EXPECT_EQ(jpeg.doc.pictures[0].widthPx, 300);  // the frame header gives the size when \\picw does not
+    EXPECT_EQ(jpeg.doc.pictures[0].heightPx, 200);
+}
+
 TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {
     const std::string rtf =
         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}before\\par"
