@@ -25,6 +25,10 @@ namespace {
 constexpr int kMaxTableDepth = 16;
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
 constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
+// A document adds at most this many styles of each kind to the sheet; formatting it asks for past
+// that is read as in UseClosest mode. A style takes a few hundred bytes however few bytes of RTF ask
+// for it, so a document of ever new formats would otherwise need many times its size in memory.
+constexpr int kMaxAddedStyles = 4096;
 
 // 1440 twips are an inch, 96 pixels at 96 dpi: 15 twips to a pixel, rounded half away from zero.
 int twipsToPx(int64_t twips) {
@@ -216,7 +220,8 @@ void unmapSymbolArea(std::u16string& text) {
 class RtfReader {
 public:
     RtfReader(Document& document, StyleSheet& sheet, const ReadSettings& settings, const CodePageConverter& converter)
-        : sheet_(sheet), settings_(settings), converter_(converter) {
+        : sheet_(sheet), settings_(settings), converter_(converter), textStylesBefore_(sheet.textCount()),
+          paraStylesBefore_(sheet.paraCount()), listStylesBefore_(sheet.listCount()) {
         stories_.push_back(std::make_unique<Story>());
         stories_[0]->base.doc = &document;
         mainDoc_ = &document;
@@ -255,6 +260,7 @@ private:
     int currentTextStyle();
     void forgetResolvedStyles();  // after the font or colour table changed
     int currentParaStyle();
+    int listStyleFor(ListStyle style);
     Color colorAt(int index, Color fallback) const;
 
     // Structure.
@@ -294,6 +300,7 @@ private:
     StyleSheet& sheet_;
     const ReadSettings& settings_;
     const CodePageConverter& converter_;
+    const int textStylesBefore_, paraStylesBefore_, listStylesBefore_;  // the sheet's styles before reading
     Document* mainDoc_;
 
     size_t inputSize_ = 0;
@@ -512,7 +519,8 @@ int RtfReader::textStyleFor(TextStyle wanted, bool inLink) {
     int found = inLink ? sheet_.findText(wanted, true, true)
                        : sheet_.findText(wanted, false, settings_.useHypertextStyles);
     if (found >= 0) return found;
-    if (settings_.textStyleMode == StyleReadMode::UseClosest && count > 0) return fallback;
+    const bool full = count - textStylesBefore_ >= kMaxAddedStyles;
+    if ((settings_.textStyleMode == StyleReadMode::UseClosest || full) && count > 0) return fallback;
     // A new style; a new link style has no hover colours of its own and shows the hand.
     wanted.jump = inLink;
     return sheet_.appendText(std::move(wanted));
@@ -578,9 +586,11 @@ int RtfReader::currentParaStyle() {
     const int count = sheet_.paraCount();
     int fallback = std::clamp(settings_.paraStyleNo, 0, std::max(0, count - 1));
     int found = settings_.paraStyleMode == StyleReadMode::UseSpecified && count > 0 ? fallback : sheet_.findPara(wanted);
+    const bool full = count - paraStylesBefore_ >= kMaxAddedStyles;
     if (found < 0)
-        found = settings_.paraStyleMode == StyleReadMode::UseClosest && count > 0 ? fallback
-                                                                                 : sheet_.appendPara(std::move(wanted));
+        found = (settings_.paraStyleMode == StyleReadMode::UseClosest || full) && count > 0
+                    ? fallback
+                    : sheet_.appendPara(std::move(wanted));
     state.paraStyleCache = found;
     return found;
 }
@@ -839,9 +849,16 @@ int RtfReader::resolveList(ListDef& list) {
     style.lstId = list.id;
     for (const LevelDef& level : list.levels) style.levels.push_back(level.level);
     if (style.levels.empty()) style.levels.emplace_back();
-    int found = sheet_.findList(style);
-    list.sheetNo = found >= 0 ? found : sheet_.appendList(std::move(style));
+    list.sheetNo = listStyleFor(std::move(style));
     return list.sheetNo;
+}
+
+int RtfReader::listStyleFor(ListStyle style) {
+    const int found = sheet_.findList(style);
+    if (found >= 0) return found;
+    // Past the cap, the list added last numbers the paragraph.
+    if (sheet_.listCount() - listStylesBefore_ >= kMaxAddedStyles) return sheet_.listCount() - 1;
+    return sheet_.appendList(std::move(style));
 }
 
 void RtfReader::addListMarker(Sink& sink) {
@@ -859,8 +876,7 @@ void RtfReader::addListMarker(Sink& sink) {
         if (legacy.sheetNo < 0) {
             ListStyle style;
             style.levels.push_back(legacy.level);
-            int found = sheet_.findList(style);
-            legacy.sheetNo = found >= 0 ? found : sheet_.appendList(std::move(style));
+            legacy.sheetNo = listStyleFor(std::move(style));
         }
         listNo = legacy.sheetNo;
         counterKey = -1 - int64_t(listNo);

@@ -82,6 +82,35 @@ TEST(RtfReaderStyles, ParagraphFormattingAtTheParagraphsEndApplies) {
     EXPECT_EQ(items[1]->paraNo, 0);
 }
 
+// Every style takes a few hundred bytes however few bytes of RTF ask for it: a document adds at
+// most 4096 of each kind, and formatting past that reads as the fixed styles of the settings.
+TEST(RtfReaderStyles, ADocumentAddsAtMost4096StylesOfEachKind) {
+    constexpr int kCap = 4096, kAsked = kCap + 300;
+    std::string body, lists = "{\\*\\listtable", overrides = "{\\*\\listoverridetable";
+    for (int i = 0; i < kAsked; ++i) {
+        const std::string n = std::to_string(i + 1);
+        lists += "{\\list{\\listlevel\\levelnfc23\\fi" + std::to_string(15 * (i + 1)) +
+                 "{\\leveltext\\'01\\'b7;}}\\listid" + n + "}";
+        overrides += "{\\listoverride\\listid" + n + "\\ls" + n + "}";
+        // A text format, a paragraph format and a list of their own in every paragraph.
+        body += "\\pard\\ls" + n + "\\li" + std::to_string(15 * (i + 1)) + (i % 2 ? "{\\b" : "{") + "\\fs" +
+                std::to_string(100 + i / 2) + " x}\\par\n";
+    }
+    const ViewSetup& setup = viewSetup();
+    Loaded loaded = load(doc(lists + "}" + overrides + "}" + body));
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(loaded.sheet.textCount(), setup.sheet.textCount() + kCap);
+    EXPECT_EQ(loaded.sheet.paraCount(), setup.sheet.paraCount() + kCap);
+    EXPECT_EQ(loaded.sheet.listCount(), setup.sheet.listCount() + kCap);
+    auto items = textItems(loaded.doc);
+    ASSERT_EQ(items.size(), size_t(kAsked));
+    EXPECT_EQ(items[kCap - 1]->styleNo, loaded.sheet.textCount() - 1);  // the last one added
+    EXPECT_EQ(items.back()->styleNo, setup.settings.textStyleNo);
+    EXPECT_EQ(items.back()->paraNo, setup.settings.paraStyleNo);
+    ASSERT_EQ(loaded.doc.markers.size(), size_t(kAsked));  // every list paragraph keeps a marker
+    EXPECT_EQ(loaded.doc.markers[kAsked - 1].listNo, loaded.sheet.listCount() - 1);
+}
+
 TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
     const char* kLink = "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt %s}}";
     auto link = [&](const char* result) {
@@ -275,7 +304,7 @@ TEST(RtfReaderMalformed, PathologicalNestingAndSizesStayBounded) {
         fields += "x";
         EXPECT_EQ(load(fields).result.status, ReadStatus::UnexpectedEnd);
     }
-    {  // many distinct formats: one appended style each, found again by hash
+    {  // many distinct formats: one appended style each up to the cap, found again by hash
         std::string formats = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;";
         for (int i = 0; i < 200; ++i) formats += "\\red" + std::to_string(i) + "\\green0\\blue0;";
         formats += "}";
@@ -285,7 +314,7 @@ TEST(RtfReaderMalformed, PathologicalNestingAndSizesStayBounded) {
         formats += "}";
         Loaded loaded = load(formats);
         EXPECT_TRUE(loaded.result.ok());
-        EXPECT_EQ(loaded.sheet.textCount(), 12 + 100 * 200);
+        EXPECT_EQ(loaded.sheet.textCount(), 12 + 4096);
     }
     {  // a table with absurd cell and nesting counts
         std::string cells = "{\\rtf1\\itap999999 x";
