@@ -291,6 +291,7 @@ private:
     void finishListLevel();
     void addListMarker(Sink& sink);
     int resolveList(ListDef& list);
+    void setListId(int64_t id);
     RowDef& rowDef() { return rowDefs_[size_t(std::clamp(top().inNestTableProps ? std::max(2, top().para.tableDepth) : 1, 1, kMaxTableDepth))]; }
     void applyBorderStyle(BorderStyle style);
     void applyBorderWidth(int twips);
@@ -342,6 +343,7 @@ private:
 
     std::vector<ListDef> lists_;
     std::unordered_map<int, int> overrides_;  // \ls number -> lists_ index
+    std::unordered_map<int64_t, int> listById_;  // \listid -> lists_ index of the last list with that id
     int64_t overrideListId_ = 0;
     std::unordered_map<int64_t, std::array<int, kMaxListLevels>> counters_;
     std::vector<LegacyList> legacyLists_;
@@ -853,6 +855,15 @@ int RtfReader::resolveList(ListDef& list) {
     return list.sheetNo;
 }
 
+void RtfReader::setListId(int64_t id) {
+    ListDef& list = lists_.back();
+    const int index = int(lists_.size() - 1);
+    auto old = listById_.find(list.id);
+    if (old != listById_.end() && old->second == index) listById_.erase(old);
+    list.id = id;
+    listById_[id] = index;
+}
+
 int RtfReader::listStyleFor(ListStyle style) {
     const int found = sheet_.findList(style);
     if (found >= 0) return found;
@@ -1177,8 +1188,8 @@ bool RtfReader::endGroup() {
         if (parent.dest != Dest::ListOverride) {
             // The override's \ls number was recorded in its list-level field of the state.
             int ls = state.para.listOverride;
-            for (size_t i = 0; i < lists_.size(); ++i)
-                if (lists_[i].id == overrideListId_ && ls > 0) overrides_[ls] = int(i);
+            auto list = listById_.find(overrideListId_);
+            if (list != listById_.end() && ls > 0) overrides_[ls] = list->second;
             overrideListId_ = 0;
         }
         break;
@@ -1468,7 +1479,7 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     case Cw::kIlvl: state.para.listLevel = std::clamp(param, 0, kMaxListLevels - 1); break;
     case Cw::kListid:
-        if (state.dest == Dest::List && !lists_.empty()) lists_.back().id = param;
+        if (state.dest == Dest::List && !lists_.empty()) setListId(param);
         else if (state.dest == Dest::ListOverride) overrideListId_ = param;
         break;
     case Cw::kLevelnfc: case Cw::kLevelnfcn:
@@ -1621,6 +1632,7 @@ void RtfReader::onControlWord(const Token& token) {
         if (state.dest != Dest::ListTable) { skipGroup(); break; }
         beginDestination(Dest::List);
         lists_.emplace_back();
+        listById_[0] = int(lists_.size() - 1);
         break;
     case Cw::kListlevel:
         if (state.dest != Dest::List) { skipGroup(); break; }
