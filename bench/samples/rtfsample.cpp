@@ -1,7 +1,7 @@
 // rtfsample: writes one of the benchmarks' generated RTF documents to a file, for measurements
 // outside the benchmark program (bench/rtf_peak_memory.sh).
 //
-//   rtfsample KIND MEGABYTES FILE.rtf
+//   rtfsample KIND MEGABYTES FILE.rtf   (KIND as sampleKindName names it: plain, dense-cells, ...)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     const double megabytes = argc == 4 ? std::strtod(argv[2], &end) : 0;
     if (!kind || end == argv[2] || *end || megabytes <= 0 || megabytes > 1024) {
-        std::fprintf(stderr, "usage: rtfsample KIND MEGABYTES FILE.rtf\n");
+        std::fprintf(stderr, "usage: rtfsample KIND MEGABYTES FILE.rtf\nkinds:");
+        for (SampleKind known : kSampleKinds) std::fprintf(stderr, " %s", std::string(sampleKindName(known)).c_str());
+        std::fprintf(stderr, "\n");
         return 2;
     }
     const std::string rtf = makeSampleRtf(*kind, size_t(megabytes * (1 << 20)));
