@@ -25,6 +25,12 @@ namespace {
 constexpr int kMaxTableDepth = 16;
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
 constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
+// Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a
+// row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
+// one cell or row per this many bytes of input, and a few thousand more; past that, the text of
+// its tables reads as paragraphs.
+constexpr size_t kInputBytesPerCell = 72;
+constexpr size_t kCellsBeyondInput = 8192;
 // A document adds at most this many styles of each kind to the sheet; formatting it asks for past
 // that is read as in UseClosest mode. A style takes a few hundred bytes however few bytes of RTF ask
 // for it, so a document of ever new formats would otherwise need many times its size in memory.
@@ -267,6 +273,7 @@ private:
     Sink& prepareSink();
     Sink& sinkAtDepth(Story& story, int depth);
     void ensureCell(TableFrame& frame, int depth);
+    bool tablesOff() const { return settings_.ignoreTables || cellsLeft_ == 0; }
     void openTable(Story& story);
     void closeTable(Story& story);
     void finishRow(TableFrame& frame, int depth);
@@ -306,6 +313,7 @@ private:
 
     size_t inputSize_ = 0;
     size_t inputRead_ = 0;  // where the token being handled ends
+    size_t cellsLeft_ = kCellsBeyondInput;  // table cells and rows the document may still add
     size_t mainItemsBefore_ = 0;
     std::vector<GroupState> stack_;
     int skipDepth_ = 0;
@@ -688,11 +696,13 @@ void RtfReader::ensureCell(TableFrame& frame, int depth) {
         // Rows usually have as many cells as their definition (or the row before) describes;
         // room for exactly those saves the spare capacity of a doubling vector in every row.
         table.rows.emplace_back().cells.reserve(rowDefs_[size_t(depth)].cells.size());
+        if (cellsLeft_ > 0) --cellsLeft_;
         frame.rowOpen = true;
         frame.cell = 0;
     }
     TableRow& row = table.rows.back();
     while (row.cells.size() <= frame.cell) {
+        if (cellsLeft_ > 0) --cellsLeft_;
         TableCell cell;
         cell.content = std::make_unique<Document>();
         cell.borderWidth = 0;
@@ -771,13 +781,18 @@ Sink& RtfReader::sinkAtDepth(Story& story, int depth) {
 
 Sink& RtfReader::prepareSink() {
     Story& story = *stories_[size_t(top().story)];
-    return sinkAtDepth(story, settings_.ignoreTables ? 0 : top().para.tableDepth);
+    return sinkAtDepth(story, tablesOff() ? 0 : top().para.tableDepth);
 }
 
 void RtfReader::endCell(int depth) {
     placeRun();
     if (settings_.ignoreTables) {
         endParagraph(prepareSink());
+        return;
+    }
+    if (tablesOff()) {  // past the cells a document may hold: a cell with text ends a paragraph
+        Sink& sink = prepareSink();
+        if (sink.paraOpen && sink.doc->items.size() > sink.paraFirst) endParagraph(sink);
         return;
     }
     Story& story = *stories_[size_t(top().story)];
@@ -818,7 +833,7 @@ void RtfReader::endCell(int depth) {
 
 void RtfReader::endRow(int depth) {
     placeRun();
-    if (settings_.ignoreTables) return;
+    if (tablesOff()) return;
     Story& story = *stories_[size_t(top().story)];
     depth = std::clamp(depth, 1, kMaxTableDepth);
     if (int(story.frames.size()) < depth) return;  // a row end with no row: nothing to end
@@ -1696,6 +1711,7 @@ ReadResult RtfReader::read(std::string_view input) {
     // series keeps large documents from copying their text over and over.
     mainDoc_->text.reserve(mainDoc_->text.size() + input.size());
     inputSize_ = input.size();
+    cellsLeft_ = input.size() / kInputBytesPerCell + kCellsBeyondInput;
     mainItemsBefore_ = mainDoc_->items.size();
     RtfTokenizer tokenizer(input);
     ReadResult result;

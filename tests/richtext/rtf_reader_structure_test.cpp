@@ -2,6 +2,8 @@
 // with nesting, notes, bookmarks and lists, under the view's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "richtext/rtf/bitmap_file.h"
 #include "rtf_reader_fixture.h"
 
@@ -246,6 +248,30 @@ TEST(RtfReaderTables, CellsMergedUpJoinTheNearestTopCellOfTheirColumn) {
         }
         EXPECT_EQ(rowSpans, c.rowSpans);
     }
+}
+
+// A cell or row costs a few hundred bytes however few bytes of RTF make it: a document holds at most
+// one per 72 bytes of input and 8192 more; the text of cells past that is read as paragraphs, none lost.
+TEST(RtfReaderTables, CellsPastTheDocumentsShareReadAsParagraphs) {
+    std::string rtf = "{\\rtf1\\trowd";
+    for (int i = 1; i <= 60; ++i) rtf += "\\cellx" + std::to_string(100 * i);
+    rtf += "\\pard\\intbl ";
+    constexpr int kCells = 20000;
+    for (int i = 1; i <= kCells; ++i) rtf += i % 60 ? "x\\cell " : "x\\cell\\row\n";
+    rtf += "}";
+    Loaded loaded = load(rtf);
+    ASSERT_TRUE(loaded.result.ok());
+    size_t parts = 0, cellText = 0;  // rows and cells
+    for (const Table& table : loaded.doc.tables)
+        for (const TableRow& row : table.rows) {
+            parts += 1 + row.cells.size();
+            for (const TableCell& cell : row.cells) cellText += allText(*cell.content).size();
+        }
+    const size_t share = rtf.size() / 72 + 8192;
+    EXPECT_GE(parts, share - 60);  // the row the share ends in may be cut short
+    EXPECT_LE(parts, share + 1);
+    const std::string body = allText(loaded.doc);
+    EXPECT_EQ(cellText + size_t(std::count(body.begin(), body.end(), 'x')), size_t(kCells));
 }
 
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
