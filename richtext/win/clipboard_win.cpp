@@ -31,7 +31,9 @@ std::u16string systemErrorText(DWORD code) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
         0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
+    // Digits through std::to_string: std::to_wstring formats with swprintf, which weighs 30 KB.
+    const std::string number = std::to_string(code);
+    std::wstring message = length ? std::wstring(text, length) : L"error " + std::wstring(number.begin(), number.end());
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
         message.pop_back();

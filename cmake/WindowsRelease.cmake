@@ -1,0 +1,17 @@
+# How JOV10S.exe is compiled and linked: small (it is read from a disc) and the same bytes from the
+# same source wherever it is built.
+#
+# Size: each function and datum in its own section so the linker drops what nothing calls, then
+# link-time optimisation across all libraries. Statics need no locking (one GUI thread), which keeps
+# the threads library's once-and-condition machinery out.
+add_compile_options(-ffunction-sections -fdata-sections -fno-threadsafe-statics)
+add_link_options(-Wl,--gc-sections)
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+# One partition: GCC 12 for MinGW stops with an internal error when LTO splits the program (and one
+# partition gives the same code whatever the number of jobs).
+add_link_options(-flto-partition=one)
+
+# Reproducible: no build folder in the file (macros such as __FILE__ see paths relative to the tree),
+# no link time in the PE header.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+add_link_options(-Wl,--no-insert-timestamp)
