@@ -25,10 +25,13 @@ done
 medium=$root/build/medium
 standin=$root/build/standin/standin.exe
 build_standin "$standin"
-rm -rf "$medium"
-python3 scripts/assemble_medium.py "$medium" --launcher build/win64/JOV10S.exe --standin "$standin" \
-  --demo-dir demo
+rm -rf "$medium" build/disc
+python3 scripts/make_medium.py --standins "$standin" --demo-dir demo --launcher build/win64/JOV10S.exe \
+  --out "$medium" >/dev/null
 echo "Demo medium: $medium"
+# The disc as it would ship: the win32 launcher, with the same stand-ins, and its image.
+python3 scripts/make_medium.py --standins "$standin" --demo-dir demo --launcher build/win32/JOV10S.exe \
+  --out build/disc --iso build/JOV10-demo.iso
 
 XVFB_PID=
 WINESERVER_PID=

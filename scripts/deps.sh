@@ -11,6 +11,7 @@ packages=(
   mingw-w64                                           # JOV10S.exe (i686 and x86_64), stand-ins
   wine64 fonts-wine fonts-liberation fonts-dejavu-core # running the win64 program (DejaVu: Vietnamese)
   xvfb xdotool x11-utils xclip imagemagick            # display, input, window facts, screenshots
+  xorriso osslsigncode openssl                        # the disc image, signing the launcher
 )
 
 missing=()

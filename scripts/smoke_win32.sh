@@ -37,8 +37,8 @@ medium=$root/build/medium-win32
 standin=$root/build/standin/standin.exe
 build_standin "$standin"
 rm -rf "$medium"
-python3 scripts/assemble_medium.py "$medium" --launcher build/win32/JOV10S.exe --standin "$standin" \
-  --demo-dir demo
+python3 scripts/make_medium.py --standins "$standin" --demo-dir demo --launcher build/win32/JOV10S.exe \
+  --out "$medium"
 
 XVFB_PID=
 WINESERVER_PID=

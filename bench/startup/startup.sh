@@ -17,9 +17,9 @@ work=$(mktemp -d)
 standin=$root/build/standin/standin.exe
 build_standin "$standin"
 medium_options=()
-[ "${3:-}" = bare ] && medium_options+=(--no-introduction)
-python3 "$root/scripts/assemble_medium.py" "$work/medium" --launcher "$launcher" --standin "$standin" \
-  --demo-dir "$root/demo" "${medium_options[@]}"
+[ "${3:-}" = bare ] && medium_options+=(--no-introduction --allow-missing)
+python3 "$root/scripts/make_medium.py" --standins "$standin" --demo-dir "$root/demo" --launcher "$launcher" \
+  --out "$work/medium" "${medium_options[@]}" >/dev/null
 
 XVFB_PID=
 WINESERVER_PID=

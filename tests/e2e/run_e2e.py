@@ -17,7 +17,7 @@ import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts")]
-import assemble_medium  # noqa: E402
+import make_medium  # noqa: E402
 from wine_desktop import (WORK_AREA, Display, Failure, LauncherRun, StandinLog, check, colour_near,  # noqa: E402
                           hex_colour, prepare_prefix, split_command_line, windows_path)
 
@@ -44,7 +44,7 @@ class Case:
 
     def medium(self, folder_name="medium", with_introduction=True):
         folder = os.path.join(self.temp, folder_name)
-        assemble_medium.assemble(folder, self.args.launcher, self.args.standin, self.args.demo_dir, with_introduction)
+        make_medium.demo_medium(folder, self.args.launcher, self.args.standin, self.args.demo_dir, with_introduction)
         self.media.append(folder)
         return folder
 
