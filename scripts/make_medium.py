@@ -225,6 +225,8 @@ def main(argv):
                 fill_standins(vendor, args.standins, args.demo_dir, not args.no_introduction)
             elif not os.path.isdir(vendor):
                 raise Fault(f"{vendor} is not a folder")
+            if os.path.realpath(args.out).startswith(os.path.realpath(vendor) + os.sep):
+                raise Fault(f"{args.out} lies inside {vendor}: the medium would hold itself")
             if not os.path.isfile(args.launcher):
                 raise Fault(f"the launcher {args.launcher} is missing")
             missing = missing_files(vendor)

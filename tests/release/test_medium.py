@@ -167,6 +167,10 @@ class MediumTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(says, result.stderr)
                 self.assertFalse(os.path.exists(out))
+        result = subprocess.run([sys.executable, COMMAND, self.vendor, "--launcher", self.launcher,
+                                 "--out", os.path.join(self.vendor, "disc")], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("inside", result.stderr)
         os.makedirs(os.path.join(self.temp, "full", "something"))
         result, _, _ = self.make("full")
         self.assertEqual(result.returncode, 2)
