@@ -162,6 +162,7 @@ BENCHMARK_CAPTURE(readRtfSample, dense_cells_warm, SampleKind::DenseCells, Memor
 BENCHMARK_CAPTURE(readRtfSample, tab_stops_warm, SampleKind::TabStops, Memory::Warm)->Apply(trapSizes);
 BENCHMARK_CAPTURE(readRtfSample, color_runs_warm, SampleKind::ColorRuns, Memory::Warm)->Apply(trapSizes);
 BENCHMARK_CAPTURE(readRtfSample, list_styles_warm, SampleKind::ListStyles, Memory::Warm)->Apply(trapSizes);
+BENCHMARK_CAPTURE(readRtfSample, empty_paragraphs_warm, SampleKind::EmptyParagraphs, Memory::Warm)->Apply(trapSizes);
 BENCHMARK_CAPTURE(readRtfSample, plain_cold, SampleKind::PlainText, Memory::Cold)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, formatting_cold, SampleKind::Formatting, Memory::Cold)->Apply(sizes);
 BENCHMARK_CAPTURE(readRtfSample, paragraphs_cold, SampleKind::Paragraphs, Memory::Cold)->Apply(sizes);

@@ -50,6 +50,7 @@ public:
             case SampleKind::TabStops: tabStopParagraph(); break;
             case SampleKind::ColorRuns: colorRun(); break;
             case SampleKind::ListStyles: listParagraph(); break;
+            case SampleKind::EmptyParagraphs: emptyParagraphs(); break;
             }
         }
         out_ += '}';
@@ -217,6 +218,13 @@ private:
         out_ += "\\par\n";
     }
 
+    // Bare paragraph marks, as writers pad pages, with a word now and then.
+    void emptyParagraphs() {
+        for (int i = between(8, 64); i > 0; --i) out_ += "\\par";
+        out_ += '\n';
+        words(1);
+    }
+
     SampleKind kind_;
     size_t target_;
     int paragraphs_ = 0;
@@ -240,6 +248,7 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::TabStops: return "tab-stops";
     case SampleKind::ColorRuns: return "color-runs";
     case SampleKind::ListStyles: return "list-styles";
+    case SampleKind::EmptyParagraphs: return "empty-paragraphs";
     }
     return "?";
 }

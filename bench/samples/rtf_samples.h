@@ -20,14 +20,16 @@ enum class SampleKind {
     TabStops,    // paragraphs that differ only in their tab stops
     ColorRuns,   // short runs, each in one of tens of thousands of colour and size pairs
     ListStyles,  // list paragraphs, each list differing from the others in its marker's font size
+    EmptyParagraphs,  // a paragraph mark every few bytes: runs of empty paragraphs between short lines
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
                                               SampleKind::Tables,     SampleKind::MergedRows, SampleKind::DenseCells,
-                                              SampleKind::TabStops,   SampleKind::ColorRuns,  SampleKind::ListStyles};
+                                              SampleKind::TabStops,   SampleKind::ColorRuns,  SampleKind::ListStyles,
+                                              SampleKind::EmptyParagraphs};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
-// "color-runs", "list-styles".
+// "color-runs", "list-styles", "empty-paragraphs".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 
