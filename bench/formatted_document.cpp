@@ -167,8 +167,7 @@ private:
     void addList(int listNo, int entries) {
         for (int i = 0; i < entries; ++i) {
             std::u16string marker = listNo == kBullets ? u"\u2022" : number(size_t(i) + 1) + u".";
-            doc_.markers.push_back({listNo, 0, i + 1, std::move(marker)});
-            doc_.appendItem(ItemKind::ListMarker, kBody, kListPara, true, int32_t(doc_.markers.size() - 1));
+            doc_.appendMarker({listNo, 0, i + 1}, marker, kBody, kListPara, true);
             addSentence(kListPara, false);
         }
     }

@@ -95,7 +95,7 @@ void printText(const Document& doc, std::string& out) {
                 }
             continue;
         case ItemKind::ListMarker:
-            out += toUtf8(doc.markers[size_t(item.payload)].text) + "\t";
+            out += toUtf8(doc.markerText(item)) + "\t";
             break;
         case ItemKind::Picture:
             break;
@@ -122,7 +122,7 @@ void printItems(const Document& doc, int indent) {
             break;
         case ItemKind::ListMarker: {
             const ListMarkerInfo& marker = doc.markers[size_t(item.payload)];
-            std::printf(" list %d level %d \"%s\"\n", marker.listNo, marker.level, toUtf8(marker.text).c_str());
+            std::printf(" list %d level %d \"%s\"\n", marker.listNo, marker.level, toUtf8(doc.markerText(item)).c_str());
             break;
         }
         case ItemKind::Picture: {

@@ -15,6 +15,8 @@ void Document::clear() {
     checkpoints.clear();
     trailingCheckpoint = -1;
     itemCheckpoints_.clear();
+    lastMarkerStart_ = 0;
+    lastMarkerLength_ = 0;
 }
 
 void Document::setCheckpoint(size_t item, int checkpointNo) {
@@ -86,6 +88,24 @@ Item& Document::appendItem(ItemKind kind, int styleNo, int paraNo, bool newParag
     item.textStart = uint32_t(text.size());
     items.push_back(item);
     return items.back();
+}
+
+Item& Document::appendMarker(const ListMarkerInfo& marker, std::u16string_view shown, int styleNo, int paraNo,
+                             bool newParagraph) {
+    shown = shown.substr(0, kMaxItemText);
+    markers.push_back(marker);
+    Item& item = appendItem(ItemKind::ListMarker, styleNo, paraNo, newParagraph, int32_t(markers.size() - 1));
+    const std::u16string_view all(text);
+    if (lastMarkerLength_ == shown.size() && size_t(lastMarkerStart_) + lastMarkerLength_ <= all.size() &&
+        all.substr(lastMarkerStart_, lastMarkerLength_) == shown) {
+        item.textStart = lastMarkerStart_;
+    } else {
+        text.append(shown);
+    }
+    item.textLength = uint16_t(shown.size());
+    lastMarkerStart_ = item.textStart;
+    lastMarkerLength_ = item.textLength;
+    return item;
 }
 
 }  // namespace jov::richtext

@@ -23,7 +23,7 @@ enum class ItemKind : uint8_t {
     Picture,        // Document::pictures[payload]
     Table,          // Document::tables[payload]
     Break,          // a horizontal rule across the text area
-    ListMarker,     // the marker of a list paragraph; Document::markers[payload]
+    ListMarker,     // the marker of a list paragraph; Document::markers[payload], its text as a text item's
     NoteReference,  // a footnote or endnote mark; its text is the mark, Document::notes[payload]
 };
 
@@ -39,7 +39,7 @@ struct Item {
     uint16_t textLength = 0;    // at most kMaxItemText; longer text goes on in the next item
     int32_t styleNo = 0;        // text style (text, marker, note reference); -1 for other kinds
     int32_t paraNo = 0;         // paragraph style
-    uint32_t textStart = 0;     // into Document::text (text and note references)
+    uint32_t textStart = 0;     // into Document::text (text, note references and list markers)
     int32_t payload = -1;       // index into the side table of its kind, -1 for none
     int32_t linkNo = -1;        // index into Document::linkTargets; -1 outside any hyperlink
     // A checkpoint on the item: Document::checkpointOn.
@@ -96,6 +96,8 @@ public:
     const T* begin() const { return entries_ ? entries_->data() : nullptr; }
     const T* end() const { return begin() + size(); }
 
+    size_t capacity() const { return entries_ ? entries_->capacity() : 0; }
+    void reserve(size_t count) { entries().reserve(count); }
     void push_back(const T& entry) { entries().push_back(entry); }
     void push_back(T&& entry) { entries().push_back(std::move(entry)); }
     void insert(const T* at, T entry) {
@@ -148,11 +150,12 @@ struct Table {
     Color borderColor = Color::fromSystem(SystemColor::WindowText);
 };
 
+// What a list marker shows lives in Document::text like a text item's, so that a marker costs
+// little more than its item: a list paragraph can take fewer than 20 bytes of RTF.
 struct ListMarkerInfo {
     int listNo = 0;   // list style
     int level = 0;
     int counter = 0;  // the number this marker shows
-    std::u16string text;  // the marker as shown ("1.", bullet)
 };
 
 enum class NoteKind : uint8_t { Footnote, Endnote };
@@ -186,6 +189,11 @@ public:
     std::u16string_view textOf(const Item& item) const {
         return std::u16string_view(text).substr(item.textStart, item.textLength);
     }
+    // The marker as shown ("1.", a bullet); empty when the item's range lies outside the text.
+    std::u16string_view markerText(const Item& item) const {
+        if (item.kind != ItemKind::ListMarker || item.textStart > text.size()) return {};
+        return textOf(item);
+    }
     bool empty() const { return items.empty(); }
     void clear();
 
@@ -198,6 +206,10 @@ public:
     void extendLastText(std::u16string_view run);
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
+    // Appends a list marker showing `shown` (at most kMaxItemText units). A marker that shows what the
+    // marker before it showed (bullets) shares its text.
+    Item& appendMarker(const ListMarkerInfo& marker, std::u16string_view shown, int styleNo, int paraNo,
+                       bool newParagraph);
 
 private:
     const ItemCheckpoint* findCheckpoint(size_t item) const {
@@ -206,6 +218,8 @@ private:
     }
 
     SideTable<ItemCheckpoint> itemCheckpoints_;  // by item index; checkpoints are few
+    uint32_t lastMarkerStart_ = 0;                // the text the last marker showed
+    uint16_t lastMarkerLength_ = 0;
 };
 
 }  // namespace jov::richtext

@@ -671,10 +671,7 @@ Layouter::Fonts Layouter::markerFont(const ListLevel& level) {
 std::u16string_view Layouter::pieceText(const Document& document, const Piece& piece) const {
     if (piece.item < 0 || size_t(piece.item) >= document.items.size()) return {};
     const Item& item = document.items[size_t(piece.item)];
-    if (piece.kind == PieceKind::Marker) {
-        if (item.payload < 0 || size_t(item.payload) >= document.markers.size()) return {};
-        return document.markers[size_t(item.payload)].text;
-    }
+    if (piece.kind == PieceKind::Marker) return document.markerText(item);
     if (piece.kind != PieceKind::Text) return {};
     std::u16string_view text = itemText(document, item);
     if (piece.start >= text.size()) return {};

@@ -279,6 +279,8 @@ private:
     void finishRow(TableFrame& frame, int depth);
     bool openParagraph(Sink& sink);  // true when the next item starts the paragraph
     void makeRoomForItem(Document& doc);
+    template <typename Entries>
+    void growTowardsForecast(Entries& entries, size_t before) const;
     void endParagraph(Sink& sink);
     void appendTextItem(Sink& sink, std::u16string_view run, int styleNo);
     Item& appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload);
@@ -315,6 +317,7 @@ private:
     size_t inputRead_ = 0;  // where the token being handled ends
     size_t cellsLeft_ = kCellsBeyondInput;  // table cells and rows the document may still add
     size_t mainItemsBefore_ = 0;
+    size_t mainMarkersBefore_ = 0;
     std::vector<GroupState> stack_;
     int skipDepth_ = 0;
     bool skipOwnsState_ = true;
@@ -642,18 +645,23 @@ bool RtfReader::openParagraph(Sink& sink) {
     return sink.doc->items.size() == sink.paraFirst;
 }
 
-// The main document's items grow to the count that the part read so far foretells for the whole
-// input, rather than doubling: doubling copies them again at every step, each copy going to pages
-// never touched before, and its last step holds the old and the new array at once, up to twice the
-// memory the items need. A step grows at least by half (linear time when the forecast falls short)
-// and at most 64-fold (a dense beginning cannot reserve much more than the document needs).
-void RtfReader::makeRoomForItem(Document& doc) {
-    std::vector<Item>& items = doc.items;
-    if (&doc != mainDoc_ || items.size() < items.capacity()) return;
-    const size_t size = items.size(), added = size - std::min(size, mainItemsBefore_);
+// The main document's items, and its list markers, grow to the count that the part read so far
+// foretells for the whole input, rather than doubling: doubling copies them again at every step, each
+// copy going to pages never touched before, and its last step holds the old and the new array at
+// once, up to twice the memory they need. A step grows at least by half (linear time when the
+// forecast falls short) and at most 64-fold (a dense beginning cannot reserve much more than the
+// document needs).
+template <typename Entries>
+void RtfReader::growTowardsForecast(Entries& entries, size_t before) const {
+    if (entries.size() < entries.capacity()) return;
+    const size_t size = entries.size(), added = size - std::min(size, before);
     const double forecast = double(added) * double(inputSize_) / double(std::max<size_t>(inputRead_, 1)) * 1.1;
-    const size_t wanted = mainItemsBefore_ + size_t(std::min(forecast, double(inputSize_)));  // never more items than bytes
-    items.reserve(std::clamp(wanted, size + size / 2 + 16, size * 64 + 16));
+    const size_t wanted = before + size_t(std::min(forecast, double(inputSize_)));  // never more entries than bytes
+    entries.reserve(std::clamp(wanted, size + size / 2 + 16, size * 64 + 16));
+}
+
+void RtfReader::makeRoomForItem(Document& doc) {
+    if (&doc == mainDoc_) growTowardsForecast(doc.items, mainItemsBefore_);
 }
 
 void RtfReader::appendTextItem(Sink& sink, std::u16string_view run, int styleNo) {
@@ -922,14 +930,10 @@ void RtfReader::addListMarker(Sink& sink) {
         if (counters[upper] == 0 && upper < list.levels.size()) counters[upper] = list.levels[upper].startFrom;
 
     Document& doc = *sink.doc;
-    ListMarkerInfo marker;
-    marker.listNo = listNo;
-    marker.level = level;
-    marker.counter = counters[size_t(level)];
-    marker.text = markerText(list, level, counters);
-    doc.markers.push_back(std::move(marker));
     makeRoomForItem(doc);
-    doc.appendItem(ItemKind::ListMarker, currentTextStyle(), 0, true, int32_t(doc.markers.size() - 1));
+    if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
+    doc.appendMarker({listNo, level, counters[size_t(level)]}, markerText(list, level, counters), currentTextStyle(),
+                     0, true);
     applyMarks(doc);
 }
 
@@ -1713,6 +1717,7 @@ ReadResult RtfReader::read(std::string_view input) {
     inputSize_ = input.size();
     cellsLeft_ = input.size() / kInputBytesPerCell + kCellsBeyondInput;
     mainItemsBefore_ = mainDoc_->items.size();
+    mainMarkersBefore_ = mainDoc_->markers.size();
     RtfTokenizer tokenizer(input);
     ReadResult result;
     for (;;) {

@@ -43,7 +43,7 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
             break;
         case ItemKind::ListMarker:
             if (item.payload >= 0 && size_t(item.payload) < document.markers.size()) {
-                out += document.markers[size_t(item.payload)].text;
+                out += document.markerText(item);
                 out += u'\t';
             }
             break;

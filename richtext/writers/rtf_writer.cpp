@@ -447,7 +447,7 @@ private:
         } else {
             body_ += ' ';
         }
-        text(marker.text);
+        text(document.markerText(item));
         body_ += "\\tab}";
     }
 

@@ -293,9 +293,13 @@ private:
             marker.listNo = checkedIndex(in_.svarint(), styles_.lists.size());
             marker.level = in_.svarint();
             marker.counter = in_.svarint();
-            marker.text = in_.string();
+            const std::u16string shown = in_.string();
+            if (shown.size() > kMaxItemText) in_.fail(RvfError::BadValue);
             item.payload = int32_t(document.markers.size());
-            document.markers.push_back(std::move(marker));
+            document.markers.push_back(marker);
+            item.textStart = uint32_t(document.text.size());
+            item.textLength = uint16_t(std::min(shown.size(), kMaxItemText));
+            document.text.append(shown, 0, item.textLength);
             break;
         }
         case ItemKind::Break:

@@ -122,7 +122,7 @@ public:
                 out.svarint(lists_.map(marker.listNo, sheet_.listCount()));
                 out.svarint(marker.level);
                 out.svarint(marker.counter);
-                out.string(marker.text);
+                out.string(document.markerText(item));
                 break;
             }
             case ItemKind::Break:

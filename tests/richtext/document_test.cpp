@@ -1,6 +1,8 @@
-// The document's own bookkeeping: checkpoints kept beside the items, by item index, and text
-// longer than an item holds, however it comes in.
+// The document's own bookkeeping: checkpoints kept beside the items, by item index, text longer
+// than an item holds, however it comes in, and list markers' text kept with the rest.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "richtext/document/document.h"
 #include "richtext/document/text_clusters.h"
@@ -105,6 +107,30 @@ TEST(DocumentLongText, RvfRoundTripKeepsTheText) {
     ASSERT_TRUE(readRvf(sink.bytes, copy, sheet).ok());
     EXPECT_TRUE(plainText(copy, DocumentRange::whole(copy)) == plainText(document, DocumentRange::whole(document)));
     EXPECT_EQ(copy.items.size(), document.items.size());
+}
+
+// A list paragraph can take fewer than 20 bytes of RTF: a marker that repeats the one before (a
+// bullet) adds no text, and every marker keeps its own text through text and copies around it.
+TEST(DocumentListMarkers, RepeatedTextIsSharedAndEachMarkerShowsItsOwn) {
+    StyleSheet sheet = fixtures::writerSheet();
+    Document document;
+    const std::u16string_view shown[] = {u"\u00B7", u"\u00B7", u"1.", u"2.", u"2.", u"", u"\u00B7"};
+    for (std::u16string_view marker : shown) {
+        document.appendMarker({0, 0, 1}, marker, fixtures::kNormal, fixtures::kLeft, true);
+        document.appendText(u"item", fixtures::kNormal, fixtures::kLeft, false);
+    }
+    EXPECT_EQ(document.text.size(), size_t(7 * 4 + 1 + 2 + 2 + 1));  // the repeats add nothing
+    StringSink sink;
+    writeRvf(document, DocumentRange::whole(document), sheet, sink);
+    Document copy;
+    ASSERT_TRUE(readRvf(sink.bytes, copy, sheet).ok());
+    for (const Document* doc : {&document, &copy}) {
+        std::vector<std::u16string_view> markers;
+        for (const Item& item : doc->items)
+            if (item.kind == ItemKind::ListMarker) markers.push_back(doc->markerText(item));
+        EXPECT_TRUE(std::equal(markers.begin(), markers.end(), std::begin(shown), std::end(shown)));
+    }
+    EXPECT_TRUE(plainText(copy, DocumentRange::whole(copy)) == plainText(document, DocumentRange::whole(document)));
 }
 
 }  // namespace

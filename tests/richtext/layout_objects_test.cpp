@@ -124,8 +124,7 @@ TEST(LayoutLists, MarkerSitsAtTheMarkerIndentAndTextAtTheLeftIndent) {
     ListStyle bullets;
     bullets.levels.push_back(ListLevel{});  // marker at 0, text at 24, 12-pt marker font (12 px)
     f.sheet.appendList(bullets);
-    f.doc.markers.push_back({0, 0, 1, u"\u00B7"});
-    f.doc.appendItem(ItemKind::ListMarker, 0, 0, true, 0);
+    f.doc.appendMarker({0, 0, 1}, u"\u00B7", 0, 0, true);
     f.doc.appendText(u"abcdefg hij", 0, 0, false);
     DisplayList list = f.layout(110);
     ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"*abcdefg ", u"hij"}));

@@ -60,7 +60,7 @@ inline std::vector<std::u16string> paragraphs(const Document& doc) {
     std::vector<std::u16string> out;
     for (const Item& item : doc.items) {
         if (item.startsParagraph() || out.empty()) out.emplace_back();
-        if (item.kind == ItemKind::ListMarker) out.back() += doc.markers[size_t(item.payload)].text + u" ";
+        if (item.kind == ItemKind::ListMarker) out.back() += std::u16string(doc.markerText(item)) + u" ";
         else if (item.kind == ItemKind::Text || item.kind == ItemKind::NoteReference) out.back() += doc.textOf(item);
     }
     return out;

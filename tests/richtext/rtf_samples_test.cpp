@@ -55,7 +55,7 @@ void appendText(const Document& doc, std::u16string& out) {
                     out += u'\n';
                 }
             continue;
-        case ItemKind::ListMarker: out += doc.markers[size_t(item.payload)].text + u" "; break;
+        case ItemKind::ListMarker: out += std::u16string(doc.markerText(item)) + u" "; break;
         case ItemKind::Text: case ItemKind::NoteReference: out += doc.textOf(item); break;
         default: break;
         }

@@ -95,8 +95,7 @@ TEST(TextWalkEmpty, EmptyDocumentsAndListMarkersAreHarmless) {
     EXPECT_EQ(nextStop(empty, {5, 5}), (TextPos{}));
     EXPECT_TRUE(wordAround(empty, {}).empty());
     Document list;
-    list.markers.push_back({0, 0, 1, u"1."});
-    list.appendItem(ItemKind::ListMarker, 0, 0, true, 0);
+    list.appendMarker({0, 0, 1}, u"1.", 0, 0, true);
     list.appendText(u"ab", 0, 0, false);
     EXPECT_EQ(documentStart(list), (TextPos{1, 0}));  // the marker is no caret stop
     EXPECT_EQ(previousStop(list, {1, 0}), (TextPos{0, 0}));

@@ -50,8 +50,8 @@ void randomDocument(Document& doc, std::mt19937& random, int depth) {
         }
         case 2: doc.appendItem(ItemKind::Break, -1, paraNo, true); break;
         case 3:
-            doc.markers.push_back({int(random() % 3) - 1, int(random() % 3) - 1, 1, u"1."});
-            doc.appendItem(ItemKind::ListMarker, styleNo, paraNo, paragraph, int32_t(random() % 3) - 1);
+            doc.appendMarker({int(random() % 3) - 1, int(random() % 3) - 1, 1}, u"1.", styleNo, paraNo, paragraph)
+                .payload = int32_t(random() % 3) - 1;
             break;
         default: {
             std::u16string text;

@@ -88,8 +88,7 @@ inline Document writerDocument() {
     document.appendText(u"trang ch\u1EE7", kLink, kLeft, false, 0);
     document.appendText(u" Vi\u1EC7t", kVietnamese, kLeft, false);
 
-    document.markers.push_back({0, 0, 1, u"\u00B7"});
-    document.appendItem(ItemKind::ListMarker, kNormal, kFramed, true, 0);
+    document.appendMarker({0, 0, 1}, u"\u00B7", kNormal, kFramed, true);
     document.appendText(u"item\u00A0one", kNormal, kFramed, false);
 
     Table nested;

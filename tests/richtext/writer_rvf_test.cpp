@@ -54,7 +54,7 @@ void expectSameContent(const Document& a, const StyleSheet& sheetA, const Docume
         if (x.kind == ItemKind::ListMarker) {
             const ListMarkerInfo& m = a.markers[size_t(x.payload)];
             const ListMarkerInfo& n = b.markers[size_t(y.payload)];
-            EXPECT_EQ(m.text, n.text);
+            EXPECT_EQ(a.markerText(x), b.markerText(y));
             EXPECT_TRUE(sameListFormatting(sheetA.list(m.listNo), sheetB.list(n.listNo)));
         }
         if (x.kind == ItemKind::Table) {
