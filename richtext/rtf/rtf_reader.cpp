@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "richtext/encoding/canonical_composition.h"
 #include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/control_words.h"
 #include "richtext/rtf/field_instruction.h"
@@ -256,6 +257,7 @@ private:
     void appendUnicode(int32_t code);
     void flushBytes();
     void placeRun();
+    void joinLeadingMarks(Sink& sink);
     int codePageForBody();
     int ansiCodePage() const { return docAnsiCodePage_ ? docAnsiCodePage_ : converter_.ansiCodePage(); }
     const FontEntry* font(int number);
@@ -486,12 +488,35 @@ void RtfReader::onHexByte(uint8_t byte) {
     onText(std::string_view(&c, 1));
 }
 
+// Text goes into the document composed (code page 1258 decodes to letters and separate tone marks;
+// Unicode escapes may carry them apart too): the view draws precomposed letters right.
 void RtfReader::placeRun() {
     flushBytes();
     if (run_.empty()) return;
     Sink& sink = prepareSink();
-    appendTextItem(sink, run_, currentTextStyle());
+    composeCanonical(run_);
+    joinLeadingMarks(sink);
+    if (!run_.empty()) appendTextItem(sink, run_, currentTextStyle());
     run_.clear();
+}
+
+// Marks that a formatting change parted from their letter join the letter's item, compose with it
+// and take its format: the view cannot draw one letter in two formats, and a mark drawn alone
+// misses its letter. A mark that opens a paragraph has no letter and stays.
+void RtfReader::joinLeadingMarks(Sink& sink) {
+    const size_t marks = leadingMarksLength(run_);
+    Document& doc = *sink.doc;
+    if (!marks || !sink.paraOpen || doc.items.size() <= sink.paraFirst) return;
+    const Item& last = doc.items.back();
+    if (last.kind != ItemKind::Text || last.textStart + last.textLength != doc.text.size()) return;
+    // A letter composes with at most 30 marks after it: its sequence lies in the last 64 units.
+    const size_t tailStart = std::max(size_t(last.textStart), doc.text.size() - std::min(doc.text.size(), size_t(64)));
+    std::u16string tail = doc.text.substr(tailStart);
+    tail.append(run_, 0, marks);
+    composeCanonical(tail, doc.text.size() - tailStart);
+    doc.text.resize(tailStart);
+    doc.extendLastText(tail);
+    run_.erase(0, marks);
 }
 
 // ---- Styles -----------------------------------------------------------------------------------
@@ -1792,6 +1817,7 @@ void RtfReader::readPlainText(std::string_view input) {
     if (bytes.empty()) return;
     std::u16string text;
     decodeWithFallback(converter_, converter_.ansiCodePage(), bytes, text);
+    composeCanonical(text);
     int styleNo = std::clamp(settings_.textStyleNo, 0, std::max(0, sheet_.textCount() - 1));
     int paraNo = std::clamp(settings_.paraStyleNo, 0, std::max(0, sheet_.paraCount() - 1));
     mainDoc_->appendText(text, styleNo, paraNo, true);

@@ -52,7 +52,7 @@ std::u16string longRun(std::u16string_view atCut) {
     return run;
 }
 const std::u16string kPairAtCut = u"\U0001F600";  // U+D83D U+DE00
-const std::u16string kMarkAtCut = u"e\u0301";     // e and a combining acute
+const std::u16string kMarkAtCut = u"x\u0301";     // x and a combining acute: no composed form
 
 // The document's text is `run`, in text items of one style and paragraph, none over the cap or
 // beginning inside a cluster, only the first starting the paragraph.
