@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev            # unit tests and benchmarks
   clang libclang-rt-14-dev                            # fuzz targets, sanitizer runtimes
   mingw-w64                                           # JOV10S.exe (i686 and x86_64), stand-ins
-  wine64 fonts-wine fonts-liberation fonts-dejavu-core # running the win64 program (DejaVu: Vietnamese)
+  wine64 fonts-wine fonts-liberation fonts-noto-core  # running the win64 program (Noto: Vietnamese)
   xvfb xdotool x11-utils xclip imagemagick            # display, input, window facts, screenshots
   xorriso osslsigncode openssl                        # the disc image, signing the launcher
 )
