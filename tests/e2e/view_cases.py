@@ -434,6 +434,66 @@ def case_view_empty(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+# The five Vietnamese tone marks, which code page 1258 keeps as combining characters after the letter.
+TONE_MARKS = "\u0300\u0301\u0303\u0309\u0323"
+VIETNAMESE_INTRODUCTION = (
+    "PHẦN MỀM KẾ TOÁN HCSN JOV 10.0",
+    "Phần mềm kế toán dành cho các đơn vị hành chính sự nghiệp. Trình cài đặt để sẵn trên đĩa; "
+    "hãy đọc kỹ hướng dẫn sử dụng trước khi cài đặt.",
+    "Ở Ủ Ỹ Ợ Ặ Ộ Ữ Ễ Ẫ Ắ Ờ Ỳ ở ủ ỹ ợ ặ ộ ữ ễ ẫ ắ ờ ỳ",
+)
+
+
+def code_page_1258(text):
+    """`text` as Windows stores it in code page 1258: a letter the page has is one byte (among them
+    the letters with circumflex, breve or horn), the other tone marks a combining byte after it."""
+    encoded = b""
+    for char in text:
+        try:
+            encoded += char.encode("cp1258")
+        except UnicodeEncodeError:
+            letter = unicodedata.normalize("NFD", char)
+            base = unicodedata.normalize("NFC", "".join(c for c in letter if c not in TONE_MARKS))
+            encoded += (base + "".join(c for c in letter if c in TONE_MARKS)).encode("cp1258")
+    return encoded
+
+
+def vietnamese_document(escape):
+    """The introduction in RTF, each paragraph's non-ASCII text written by `escape`."""
+    title, body, letters = (escape(paragraph) for paragraph in VIETNAMESE_INTRODUCTION)
+    return ("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset163 Tahoma;}"
+            "{\\f1\\froman\\fcharset163 Times New Roman;}}"
+            f"\\pard\\qc\\sa120\\f0\\fs32\\b {title}\\b0\\par"
+            f"\\pard\\qj\\sa120\\f1\\fs28 {body}\\par"
+            f"\\pard\\f0\\fs28 {letters}\\par}}")
+
+
+def case_view_code_page_1258(case):
+    """A Vietnamese introduction stored in code page 1258 (tone marks as combining bytes) is drawn
+    pixel for pixel as its twin written with Unicode escapes of the precomposed letters."""
+    shots = {}
+    for name, escape in (("code-page-1258", lambda text: "".join(
+                              chr(byte) if byte < 0x80 else f"\\'{byte:02x}" for byte in code_page_1258(text))),
+                         ("unicode-escapes", lambda text: "".join(
+                              char if ord(char) < 0x80 else f"\\u{ord(char)}?" for char in text))):
+        medium = case.medium(name)
+        with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
+            document.write(vietnamese_document(escape))
+        run = case.start(medium)
+        time.sleep(1.5)
+        shots[name] = window_image(case, run, name)
+        run.alt_f4()
+        check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+        run.close()  # its wineserver leaves before the next run starts one
+    first, second = shots.values()
+    view = [(x, y) for y in range(VIEW_TOP, VIEW_BOTTOM) for x in range(VIEW_LEFT, VIEW_RIGHT)]
+    inked = sum(not is_white(first.pixel(x, y)) for x, y in view)
+    check(inked > 2000, f"the code page 1258 introduction shows only {inked} inked pixel(s)")
+    differing = sum(first.pixel(x, y) != second.pixel(x, y) for x, y in view)
+    check(differing == 0, f"{differing} pixel(s) of the view differ between the code page 1258 introduction "
+          "and its Unicode twin (screenshots kept with the artefacts)")
+
+
 VIEW_CASES = {
     "view_introduction": case_view_introduction,
     "view_copy": case_view_copy,
@@ -446,4 +506,5 @@ VIEW_CASES = {
     "view_drag_out": case_view_drag_out,
     "view_broken_introduction": case_view_broken_introduction,
     "view_empty": case_view_empty,
+    "view_code_page_1258": case_view_code_page_1258,
 }
