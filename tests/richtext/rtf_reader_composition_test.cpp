@@ -46,7 +46,7 @@ TEST(RtfReaderComposition, CodePage1258LettersAndMarksCompose) {
         {"a{\\'ec}", "á", 1, "a group of the same formatting between letter and mark"},
         {"Vi\\'ea{\\b \\'f2}t", "Việt", 1, "a bold mark joins its plain letter, which keeps its format"},
         {"Vi\\'ea\\cf1\\'f2t", "Việt", 2, "a colour change between letter and mark: the rest of the word is blue"},
-        {"a{\\b \\'ec\\'f2x}", "ạ\u0301x", 2, "a second mark without composed form stays with its letter"},
+        {"a{\\b \\'ec\\'f2x}", "ạ\u0301x", 2, "the dot below composes first; the acute after it has no form and stays"},
     };
     const int plainStyle = textItems(load(vietnamese("x")).doc)[0]->styleNo;
     for (const auto& c : kCases) {
