@@ -16,7 +16,7 @@ constexpr int kFarAway = 1 << 24;
 
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc, const GdiFontMetrics& fonts, PictureCache& pictures, const ColorResolver& colors)
+GdiCanvas::GdiCanvas(HDC dc, GdiFontMetrics& fonts, PictureCache& pictures, const ColorResolver& colors)
     : dc_(dc), fonts_(fonts), pictures_(pictures), colors_(colors), savedState_(SaveDC(dc)) {
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);

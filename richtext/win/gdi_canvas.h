@@ -16,7 +16,7 @@ namespace jov::richtext {
 class GdiCanvas final : public Canvas {
 public:
     // The DC's state is restored when the canvas goes.
-    GdiCanvas(HDC dc, const GdiFontMetrics& fonts, PictureCache& pictures, const ColorResolver& colors);
+    GdiCanvas(HDC dc, GdiFontMetrics& fonts, PictureCache& pictures, const ColorResolver& colors);
     ~GdiCanvas() override;
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -36,7 +36,7 @@ private:
     COLORREF colorRef(Color color) const;
 
     HDC dc_;
-    const GdiFontMetrics& fonts_;
+    GdiFontMetrics& fonts_;
     PictureCache& pictures_;
     const ColorResolver& colors_;
     int savedState_ = 0;

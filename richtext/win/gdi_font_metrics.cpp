@@ -8,20 +8,6 @@ namespace {
 
 constexpr int kMaxFontHeight = 2000;  // pixels; beyond it GDI gives up or draws nothing sensible
 
-std::wstring lowerCase(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
-
-FontInfo measure(HDC dc, HFONT font) {
-    const HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    return FontInfo{int(metrics.tmAscent), int(metrics.tmDescent), int(metrics.tmExternalLeading),
-                    int(metrics.tmAveCharWidth)};
-}
-
 }  // namespace
 
 GdiFontMetrics::GdiFontMetrics() : measuringDc_(CreateCompatibleDC(nullptr)) {
@@ -33,57 +19,64 @@ GdiFontMetrics::GdiFontMetrics() : measuringDc_(CreateCompatibleDC(nullptr)) {
 }
 
 GdiFontMetrics::~GdiFontMetrics() {
-    for (const Entry& e : entries_) DeleteObject(e.font);
     if (measuringDc_) DeleteDC(measuringDc_);
 }
 
 FontId GdiFontMetrics::font(const TextStyle& style, int scalePercent) {
-    const int scale = std::clamp(scalePercent, 1, 1000);
-    std::wstring face(style.fontName.begin(), style.fontName.end());
-    face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
-    Key key{lowerCase(face), style.sizeDouble, style.style, style.charset, scale};
-    if (const auto found = ids_.find(key); found != ids_.end()) return found->second;
+    FontRequest request;
+    request.face.assign(style.fontName, 0, std::min<size_t>(style.fontName.size(), LF_FACESIZE - 1));
+    for (char16_t& c : request.face) c = static_cast<char16_t>(std::towlower(c));  // GDI matches faces so
+    request.sizeDouble = style.sizeDouble;
+    request.style = style.style;
+    request.charset = style.charset;
+    request.scalePercent = std::clamp(scalePercent, 1, 1000);
+    return cache_.id(request);
+}
 
+FontFactory::Handle GdiFontMetrics::create(const FontRequest& request) {
     LOGFONTW logFont{};
-    logFont.lfHeight = -std::clamp(MulDiv(style.sizeDouble, dpi_, 144), 1, kMaxFontHeight);
-    logFont.lfWeight = (style.style & kBold) ? FW_BOLD : FW_NORMAL;
-    logFont.lfItalic = (style.style & kItalic) ? TRUE : FALSE;
-    logFont.lfUnderline = (style.style & kUnderline) ? TRUE : FALSE;
-    logFont.lfStrikeOut = (style.style & kStrikeOut) ? TRUE : FALSE;
-    logFont.lfCharSet = static_cast<BYTE>(std::clamp(style.charset, 0, 255));
+    logFont.lfHeight = -std::clamp(MulDiv(request.sizeDouble, dpi_, 144), 1, kMaxFontHeight);
+    logFont.lfWeight = (request.style & kBold) ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = (request.style & kItalic) ? TRUE : FALSE;
+    logFont.lfUnderline = (request.style & kUnderline) ? TRUE : FALSE;
+    logFont.lfStrikeOut = (request.style & kStrikeOut) ? TRUE : FALSE;
+    logFont.lfCharSet = static_cast<BYTE>(std::clamp(request.charset, 0, 255));
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    std::copy(face.begin(), face.end(), logFont.lfFaceName);
-    if (scale != 100) {
+    std::copy(request.face.begin(), request.face.end(), logFont.lfFaceName);
+    if (request.scalePercent != 100) {
         // A horizontal scale is a width relative to the font's own average character width.
         if (const HFONT plain = CreateFontIndirectW(&logFont)) {
-            logFont.lfWidth = std::max(1, MulDiv(measure(measuringDc_, plain).averageCharWidth, scale, 100));
+            logFont.lfWidth = std::max(1, MulDiv(measure(plain).averageCharWidth, request.scalePercent, 100));
             DeleteObject(plain);
         }
     }
     HFONT handle = CreateFontIndirectW(&logFont);
     if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    entries_.push_back(Entry{handle, measure(measuringDc_, handle)});
-    const FontId id = FontId(entries_.size());
-    ids_.emplace(std::move(key), id);
-    return id;
+    return handle;
 }
 
-const GdiFontMetrics::Entry* GdiFontMetrics::entry(FontId font) const {
-    if (font <= 0 || size_t(font) > entries_.size()) return nullptr;
-    return &entries_[size_t(font) - 1];
+FontInfo GdiFontMetrics::measure(Handle font) {
+    const HGDIOBJ previous = SelectObject(measuringDc_, static_cast<HFONT>(font));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(measuringDc_, &metrics);
+    SelectObject(measuringDc_, previous);
+    return FontInfo{int(metrics.tmAscent), int(metrics.tmDescent), int(metrics.tmExternalLeading),
+                    int(metrics.tmAveCharWidth)};
 }
 
-HFONT GdiFontMetrics::handle(FontId font) const {
-    const Entry* e = entry(font);
-    return e ? e->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+void GdiFontMetrics::release(Handle font) { DeleteObject(static_cast<HFONT>(font)); }  // a stock font stays
+
+HFONT GdiFontMetrics::handle(FontId font) {
+    const Handle live = cache_.handle(font);
+    return live ? static_cast<HFONT>(live) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 FontInfo GdiFontMetrics::info(FontId font) {
-    const Entry* e = entry(font);
-    return e ? e->info : measure(measuringDc_, handle(font));
+    const FontInfo* known = cache_.info(font);
+    return known ? *known : measure(handle(font));
 }
 
 void GdiFontMetrics::advances(FontId font, std::u16string_view text, int* out) {

@@ -80,13 +80,13 @@ IStream* streamOf(const Picture& picture) {
     return stream;
 }
 
-PictureCache::PictureCache() = default;
+PictureCache::PictureCache() : pictures_(kMaxDecoded) {}
 PictureCache::~PictureCache() = default;
 
 void PictureCache::clear() { pictures_.clear(); }
 
 const PictureCache::Decoded& PictureCache::decoded(const Picture& picture) {
-    std::unique_ptr<Decoded>& slot = pictures_[&picture];
+    std::unique_ptr<Decoded>& slot = pictures_.get(&picture, [] { return std::unique_ptr<Decoded>(); });
     if (slot && slot->data == picture.data.data() && slot->size == picture.data.size()) return *slot;
     slot = std::make_unique<Decoded>();
     slot->data = picture.data.data();

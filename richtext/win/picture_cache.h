@@ -1,14 +1,15 @@
 // Draws the document's pictures with the platform's decoders: PNG, JPEG and BMP through GDI+
 // (the program starts GDI+ before any window exists), Windows metafiles converted to enhanced ones,
-// and enhanced metafiles played into the target rectangle. A picture is decoded once, on its first
-// paint, and kept until the cache is cleared (when the view's document changes).
+// and enhanced metafiles played into the target rectangle. A picture is decoded on its first paint
+// and kept until the cache is cleared (when the view's document changes) or, once kMaxDecoded
+// pictures are kept, until it is the one painted least recently.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
 
-#include <map>
 #include <memory>
 
+#include "common/lru_cache.h"
 #include "richtext/document/document.h"
 
 namespace jov::richtext {
@@ -22,6 +23,9 @@ IStream* streamOf(const Picture& picture);
 
 class PictureCache {
 public:
+    // Each metafile is a GDI object; a few dozen cover any screenful.
+    static constexpr size_t kMaxDecoded = 32;
+
     PictureCache();
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
@@ -35,7 +39,7 @@ private:
     struct Decoded;
     const Decoded& decoded(const Picture& picture);
 
-    std::map<const Picture*, std::unique_ptr<Decoded>> pictures_;
+    LruCache<const Picture*, std::unique_ptr<Decoded>> pictures_;
 };
 
 }  // namespace jov::richtext
