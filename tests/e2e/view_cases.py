@@ -330,15 +330,21 @@ def case_view_pictures(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def build_helper(case, source_name, *options):
+    """Builds a helper program of these tests (a .cpp beside this file) with MinGW x86_64; its path."""
+    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
+    check(compiler, f"no MinGW x86_64 compiler to build {source_name}")
+    program = os.path.join(case.temp, os.path.splitext(source_name)[0] + ".exe")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), source_name)
+    subprocess.run([compiler, "-std=c++20", "-O2", "-municode", "-static", "-s", source, "-o", program, *options],
+                   check=True, timeout=120)
+    return program
+
+
 def case_view_busy_clipboard(case):
     """While another program holds the clipboard open, Ctrl+C shows the error box titled with the
     application title and the launcher carries on; the selection stays, so a later Ctrl+C copies it."""
-    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
-    check(compiler, "no MinGW x86_64 compiler to build the clipboard holder")
-    holder = os.path.join(case.temp, "holder.exe")
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "view_clipboard_holder.cpp")
-    subprocess.run([compiler, "-O2", "-municode", "-mwindows", "-static", "-s", source, "-o", holder], check=True,
-                   timeout=120)
+    holder = build_helper(case, "view_clipboard_holder.cpp", "-mwindows")
     run = case.start(case.medium())
     time.sleep(1.0)
     image, bands = view_bands(case, run)
@@ -492,6 +498,64 @@ def case_view_code_page_1258(case):
     differing = sum(first.pixel(x, y) != second.pixel(x, y) for x, y in view)
     check(differing == 0, f"{differing} pixel(s) of the view differ between the code page 1258 introduction "
           "and its Unicode twin (screenshots kept with the artefacts)")
+def many_fonts_document(count=12000):
+    """An introduction of `count` one-letter runs, each in a size, face and style of its own."""
+    faces = ("Arial", "Times New Roman", "Courier New", "Tahoma")
+    runs = []
+    for index in range(count):
+        size = 16 + index // 16  # half-points, growing down the document
+        style = ("", "\\b", "\\i", "\\b\\i")[index % 4]
+        runs.append(f"{{\\f{index // 4 % 4}\\fs{size}{style} x}}")
+        if index % 64 == 63:
+            runs.append("\\par\n")
+    table = "".join(f"{{\\f{number} {face};}}" for number, face in enumerate(faces))
+    return f"{{\\rtf1\\ansi{{\\fonttbl{table}}}\\f0\\fs24 Many fonts\\par\n" + "".join(runs) + "}"
+
+
+def gdi_objects(case, helper):
+    """(fonts, all) GDI objects of the running launcher, counted by the probe."""
+    report = os.path.join(case.temp, "gdi-count.txt")
+    result = subprocess.run([WINE64, helper, "Jovarel Setup", windows_path(report)], timeout=120,
+                            env=wine_environment(case.args.prefix, case.display.name),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(result.returncode == 0, f"the GDI probe failed with exit code {result.returncode}")
+    with open(report, encoding="ascii") as counts:
+        values = dict(line.split() for line in counts if line.strip())
+    return int(values["fonts"]), int(values["all"])
+
+
+def case_view_many_fonts(case):
+    """An introduction with 12,000 distinct sizes and styles: the launcher holds a bounded number of GDI
+    objects, and every control looks as it does with the demo introduction, the view showing text."""
+    probe = build_helper(case, "gdi_probe.cpp", "-lntdll")
+    run = case.start(case.medium("demo"))
+    time.sleep(2.0)
+    demo = window_image(case, run, "demo")
+    _, demo_objects = gdi_objects(case, probe)
+    run.alt_f4()
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+    run.close()
+
+    medium = case.medium("many-fonts")
+    with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
+        document.write(many_fonts_document())
+    run = case.start(medium)
+    time.sleep(3.0)
+    fonts, objects = gdi_objects(case, probe)
+    print(f"GDI objects: {demo_objects} with the demo introduction, {objects} ({fonts} fonts) with 12,000 fonts")
+    check(objects <= demo_objects + 300, f"{objects} GDI objects ({fonts} fonts) with a document of 12,000 fonts, "
+          f"{demo_objects} with the demo introduction")
+    image, bands = view_bands(case, run, "many-fonts")
+    check(bands, "the view shows no text")
+    # Everything but the view is drawn as with the demo introduction.
+    differing = [(x, y) for y in range(0, image.height, 2) for x in range(0, image.width, 2)
+                 if not (VIEW_LEFT - 4 <= x < VIEW_RIGHT + 4 and VIEW_TOP - 4 <= y < VIEW_BOTTOM + 4)
+                 and not colour_near(image.pixel(x, y), hex_colour(demo.pixel(x, y)), 8)]
+    check(not differing, f"{len(differing)} sampled pixel(s) outside the view differ from the demo run, e.g. "
+          + ", ".join(f"{x},{y}" for x, y in differing[:5]))
+    check(case.display.top_level_windows() == [run.window], "a second top-level window (a message?) is open")
+    run.alt_f4()
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
 VIEW_CASES = {
@@ -507,4 +571,5 @@ VIEW_CASES = {
     "view_broken_introduction": case_view_broken_introduction,
     "view_empty": case_view_empty,
     "view_code_page_1258": case_view_code_page_1258,
+    "view_many_fonts": case_view_many_fonts,
 }
