@@ -68,7 +68,7 @@ ReadStatus replayRtf(const std::string& input) {
     StyleSheet sheet = fuzz::startingSheet();
     Document document;
     const ReadResult result = fuzz::readAsIntroduction(input, document, sheet);
-    EXPECT_TRUE(fuzz::writesAndReadsBack(document, sheet)) << "our own RTF and clipboard block read back";
+    EXPECT_TRUE(fuzz::writesAndReadsBack(document, sheet)) << "our own RTF is well formed and our clipboard block reads back";
     return result.status;
 }
 
