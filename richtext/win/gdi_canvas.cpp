@@ -42,10 +42,12 @@ void GdiCanvas::text(int x, int baselineY, FontId font, std::u16string_view text
     if (text.empty() || std::abs(x) > kFarAway || std::abs(baselineY) > kFarAway) return;
     const size_t count = std::min({text.size(), advances.size(), size_t(0x7FFFFFFF)});
     advances_.assign(advances.begin(), advances.begin() + ptrdiff_t(count));
-    SelectObject(dc_, fonts_.handle(font));
+    // Selected only while drawing: the font cache may release this font once others are asked for.
+    const HGDIOBJ previous = SelectObject(dc_, fonts_.handle(font));
     SetTextColor(dc_, colorRef(color));
     ExtTextOutW(dc_, x, baselineY, 0, nullptr, reinterpret_cast<const wchar_t*>(text.data()), UINT(count),
                 advances_.data());
+    SelectObject(dc_, previous);
 }
 
 void GdiCanvas::line(Point from, Point to, Color color, int width) {

@@ -48,13 +48,13 @@ class Case:
         self.media.append(folder)
         return folder
 
-    def start(self, medium, working_dir=None):
+    def start(self, medium, working_dir=None, window_timeout=60):
         if self.display is None:
             self.display = Display(os.path.join(self.artifacts, "xvfb.log"))
         run = LauncherRun(self.display, self.args.prefix, os.path.join(medium, "JOV10S.exe"),
                           working_dir or medium, os.path.join(self.artifacts, "wine.log"))
         self.runs.append(run)
-        run.wait_for_window()
+        run.wait_for_window(window_timeout)
         return run
 
     def save_screen(self, label):

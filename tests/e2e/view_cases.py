@@ -539,7 +539,7 @@ def case_view_many_fonts(case):
     medium = case.medium("many-fonts")
     with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
         document.write(many_fonts_document())
-    run = case.start(medium)
+    run = case.start(medium, window_timeout=240)  # measuring 12,000 fonts takes a while under Wine
     time.sleep(3.0)
     fonts, objects = gdi_objects(case, probe)
     print(f"GDI objects: {demo_objects} with the demo introduction, {objects} ({fonts} fonts) with 12,000 fonts")
