@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz": clang, ASan, UBSan) and runs each one for a bounded
-# time, growing a corpus in the work folder from the seeds: fuzz/corpus/<seeds>/ and, for the RTF
-# targets, the real-world samples in ../shared/rtf-samples/ when they are there, with a dictionary of
-# the reader's control words. Exits non-zero when a target crashes, leaks, times out on one input or
-# runs out of memory; the reproducer lands in the work folder.
+# time, growing a corpus in the work folder from its seeds: fuzz/corpus/<target>/; for both RTF
+# targets fuzz/corpus/rtf_reader_fuzzer/, the real-world samples in ../shared/rtf-samples/ when they
+# are there and a dictionary of the reader's control words; for the layout parser tests/data/layout/.
+# Exits non-zero when a target crashes, leaks, times out on one input or runs out of memory; the
+# reproducer lands in the work folder.
 #
 #   scripts/fuzz.sh [TARGET[:SECONDS]...]   (default: every *_fuzzer target, FUZZ_SECONDS each)
 #   e.g. nice -n 19 scripts/fuzz.sh rtf_reader_fuzzer:3600 rtf_writers_fuzzer:900
@@ -58,6 +59,7 @@ for spec in "${specs[@]}"; do
       if [ -d "$samples" ]; then dirs+=("$samples"); fi
       extra+=(-dict="$work/rtf.dict")
       ;;
+    layout_*) dirs+=("$root/tests/data/layout") ;;
     *) if [ -d "$root/fuzz/corpus/$target" ]; then dirs+=("$root/fuzz/corpus/$target"); fi ;;
   esac
   echo "fuzz: $target for ${seconds}s"
