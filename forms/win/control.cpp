@@ -19,6 +19,7 @@ Align alignOf(const LayoutObject& layout) {
 Control::Control(Form& form, const LayoutObject& layout) : Component(form, layout), align_(alignOf(layout)) {}
 
 Control::~Control() {
+    disconnectAccessible(accessible_);
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
@@ -57,6 +58,11 @@ LRESULT Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;  // controls paint all of their area, double-buffered
+    case WM_GETOBJECT:
+        return answerGetObject(*this, accessible_, wParam, lParam);
+    case kAccessibleDefaultAction:
+        doAccessibleDefaultAction();
+        return 0;
     default:
         return defaultHandling(message, wParam, lParam);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/layout_resource.h"
+#include "forms/win/accessible.h"
 
 namespace jov::forms {
 
@@ -44,6 +45,15 @@ public:
     virtual bool isTabStop() const { return false; }
     int tabOrder() const;
 
+    // What assistive technology reads of the control (forms/win/accessible.h); false leaves the
+    // window to the system's default object.
+    virtual bool describeAccessible(AccessibleFacts& facts) const {
+        (void)facts;
+        return false;
+    }
+    // A client's default action, run from the message loop as a click would be.
+    virtual void doAccessibleDefaultAction() {}
+
     // Creates the window as a child of `parent`; `bounds` are in the parent's client pixels.
     void createWindow(HWND parent, const RECT& bounds, DWORD style, DWORD exStyle = 0);
 
@@ -61,6 +71,7 @@ private:
 
     HWND hwnd_ = nullptr;
     Align align_ = Align::None;
+    ControlAccessible* accessible_ = nullptr;  // made on the first request
 };
 
 // Applies the Align setting of each child control of `parent` to the parent's client area.

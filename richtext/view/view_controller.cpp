@@ -121,6 +121,11 @@ ViewActions ViewController::scrollCaretIntoView() {
     return scrollTo(x, y);
 }
 
+Rect ViewController::caretClientRect() {
+    const Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
+    return caret.empty() ? caret : caret.offset(-scroll_.x, -scroll_.y);
+}
+
 Hit ViewController::hitAt(Point client) { return hitTest(layouter_, list_, toDocument(client)); }
 
 size_t ViewController::rootLineAt(Point client) const {

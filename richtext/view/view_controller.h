@@ -127,6 +127,8 @@ public:
     const std::optional<HoveredLink>& hoveredLink() const { return hovered_; }
     ScrollBars scrollBars() const;
     Point scrollPosition() const { return scroll_; }
+    // Where the hidden caret lies, in client pixels; empty when nothing is laid out.
+    Rect caretClientRect();
     // The area the document is shown in: the client less the visible scroll bars.
     int viewWidth() const;
     int viewHeight() const;

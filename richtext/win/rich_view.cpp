@@ -124,7 +124,9 @@ void paintError(HDC dc, const RECT& area, const std::wstring& message) {
 }  // namespace
 
 RichView::RichView(const forms::ComponentContext& context)
-    : Control(context.form, context.layout), styleName_(forms::identifierOr(context.layout, "Style", "")) {
+    : Control(context.form, context.layout),
+      styleName_(forms::identifierOr(context.layout, "Style", "")),
+      accessibleName_(forms::toWide(forms::stringOr(context.layout, "AccessibleName"))) {
     const bool framed = forms::identifierOr(context.layout, "BorderStyle", "bsSingle") == "bsSingle";
     createWindow(context.parent, context.bounds(), WS_VISIBLE | WS_TABSTOP, framed ? WS_EX_CLIENTEDGE : 0);
     openTheme();
@@ -174,6 +176,7 @@ ViewController& RichView::controller() {
 }
 
 void RichView::clear() {
+    accessibleText_.reset();
     document_.clear();
     pictures_.clear();
     controller().setDocument(&document_);
@@ -181,6 +184,7 @@ void RichView::clear() {
 }
 
 void RichView::format() {
+    accessibleText_.reset();
     pictures_.clear();
     apply(controller().relayout());
 }
@@ -239,6 +243,7 @@ void RichView::apply(const ViewActions& actions) {
     // Last, since both may run a loop of their own (the error box, the drag).
     if (actions.copy) form().runHandler([this] { copySelection(); });
     if (actions.startDragOut) dragOut();
+    followCaret();
 }
 
 void RichView::copySelection() {
@@ -393,6 +398,12 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kAutoScrollTimer) apply(controller().onTimer());
         return 0;
+    case WM_SETFOCUS:
+        followCaret();
+        break;
+    case WM_KILLFOCUS:
+        dropCaret();
+        break;
     case WM_DESTROY:
         KillTimer(hwnd(), kAutoScrollTimer);
         break;

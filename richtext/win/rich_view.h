@@ -15,6 +15,7 @@
 #include "forms/win/control_registry.h"
 #include "forms/win/system_colors.h"
 #include "richtext/document/document.h"
+#include "richtext/view/accessible_text.h"
 #include "richtext/view/view_controller.h"
 #include "richtext/win/gdi_font_metrics.h"
 #include "richtext/win/picture_cache.h"
@@ -35,6 +36,10 @@ public:
     StyleSheet& styleSheet();
     void format();
 
+    // A read-only document named by the layout's AccessibleName; its value is the document's text
+    // (richtext/win/rich_view_accessibility.cpp).
+    bool describeAccessible(forms::AccessibleFacts& facts) const override;
+
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -49,6 +54,10 @@ private:
     void copySelection();
     void dragOut();
     bool isDoubleClick(POINT point, DWORD time) const;
+    // Keeps the hidden system caret on the caret's line while the view has the focus, so that
+    // magnifiers and screen readers follow it, and reports changes of the selection.
+    void followCaret();
+    void dropCaret();
 
     std::string styleName_;
     StyleSheet ownSheet_;  // when Style names no sheet of the form
@@ -67,6 +76,11 @@ private:
     bool pressPending_ = false;
     DWORD pressTime_ = 0;
     POINT pressPoint_{};
+
+    std::wstring accessibleName_;
+    mutable std::unique_ptr<AccessibleText> accessibleText_;  // made when a client asks, dropped on change
+    int caretHeight_ = 0;  // of the system caret while the view has one
+    Selection reportedSelection_;
 };
 
 }  // namespace jov::richtext

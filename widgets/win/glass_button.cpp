@@ -1,5 +1,7 @@
 #include "widgets/win/glass_button.h"
 
+#include <oleacc.h>
+
 #include "forms/layout_values.h"
 #include "forms/win/system_colors.h"
 #include "forms/win/wide_string.h"
@@ -15,6 +17,7 @@ constexpr uint8_t kBodyAlpha = 0x80;
 constexpr uint8_t kShineTopAlpha = 0xC0, kShineBottomAlpha = 0x20;
 constexpr uint8_t kGlowAlpha = 0xE0;
 constexpr uint32_t kFocusMarkColor = 0x808080;
+constexpr DWORD kEventObjectInvoked = 0x8013;  // EVENT_OBJECT_INVOKED, from Windows 7 on; ignored before
 
 class GdiMeasure : public TextMeasure {
 public:
@@ -54,7 +57,16 @@ GlassButton::~GlassButton() {
 }
 
 void GlassButton::click() {
+    forms::notifyAccessible(hwnd(), kEventObjectInvoked);
     if (onClick_) onClick_();
+}
+
+bool GlassButton::describeAccessible(forms::AccessibleFacts& facts) const {
+    facts.name = caption_;
+    facts.role = ROLE_SYSTEM_PUSHBUTTON;
+    facts.state = held_ ? STATE_SYSTEM_PRESSED : 0;
+    facts.defaultAction = L"Press";
+    return true;
 }
 
 void GlassButton::paint(HDC dc) const {
@@ -159,6 +171,7 @@ void GlassButton::setHeld(bool held) {
     if (held_ == held) return;
     held_ = held;
     InvalidateRect(hwnd(), nullptr, FALSE);
+    forms::notifyAccessible(hwnd(), EVENT_OBJECT_STATECHANGE);  // pressed, or no longer
 }
 
 LRESULT GlassButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

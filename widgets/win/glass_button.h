@@ -23,6 +23,10 @@ public:
     bool isTabStop() const override { return true; }
     void click();
 
+    // A push button named by its caption, pressed while held; its default action clicks.
+    bool describeAccessible(forms::AccessibleFacts& facts) const override;
+    void doAccessibleDefaultAction() override { click(); }
+
 protected:
     void paint(HDC dc) const override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,5 +1,7 @@
 #include "widgets/win/smooth_label.h"
 
+#include <oleacc.h>
+
 #include "forms/layout_values.h"
 #include "forms/win/system_colors.h"
 #include "forms/win/wide_string.h"
@@ -15,6 +17,13 @@ SmoothLabel::SmoothLabel(const forms::ComponentContext& context)
       colorStart_(forms::colorOr(context.layout, "Caption.ColorStart", Color::fromRgb(0))),
       colorEnd_(forms::colorOr(context.layout, "Caption.ColorEnd", colorStart_)) {
     createWindow(context.parent, context.bounds(), WS_VISIBLE);
+}
+
+bool SmoothLabel::describeAccessible(forms::AccessibleFacts& facts) const {
+    facts.name = text_;
+    facts.role = ROLE_SYSTEM_STATICTEXT;
+    facts.state = STATE_SYSTEM_READONLY;
+    return true;
 }
 
 void SmoothLabel::paint(HDC dc) const {

@@ -14,6 +14,9 @@ class SmoothLabel : public PaintedControl {
 public:
     explicit SmoothLabel(const forms::ComponentContext& context);
 
+    // Static text: its caption.
+    bool describeAccessible(forms::AccessibleFacts& facts) const override;
+
 protected:
     void paint(HDC dc) const override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,5 +1,7 @@
 #include "widgets/win/smooth_panel.h"
 
+#include <oleacc.h>
+
 #include "forms/layout_values.h"
 #include "forms/win/system_colors.h"
 
@@ -15,6 +17,11 @@ SmoothPanel::SmoothPanel(const forms::ComponentContext& context) : PaintedContro
     fill_.colorMirrorTo = color("Fill.ColorMirrorTo", fill_.colorMirror);
     border_ = forms::colorOr(context.layout, "Fill.BorderColor");
     createWindow(context.parent, context.bounds(), WS_VISIBLE | WS_CLIPCHILDREN);
+}
+
+bool SmoothPanel::describeAccessible(forms::AccessibleFacts& facts) const {
+    facts.role = ROLE_SYSTEM_GROUPING;
+    return true;
 }
 
 void SmoothPanel::paint(HDC dc) const {

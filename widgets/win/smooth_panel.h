@@ -12,6 +12,9 @@ class SmoothPanel : public PaintedControl {
 public:
     explicit SmoothPanel(const forms::ComponentContext& context);
 
+    // A grouping without a name of its own: what it holds are its child windows.
+    bool describeAccessible(forms::AccessibleFacts& facts) const override;
+
 protected:
     void paint(HDC dc) const override;
 
