@@ -127,7 +127,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         AccessibleFacts facts;
         const HRESULT result = describe(child, facts);
-        return result == S_OK ? giveString(facts.value, value) : result;
+        return result == S_OK ? giveString(control_->accessibleValue(), value) : result;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         return noString(child, description);

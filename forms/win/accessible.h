@@ -16,12 +16,12 @@ namespace jov::forms {
 class Control;
 
 // What a control tells assistive technology. Role and state are ROLE_SYSTEM_* and STATE_SYSTEM_*;
-// focusable, focused, unavailable and invisible are added from the window itself.
+// focusable, focused, unavailable and invisible are added from the window itself. The value, which
+// may be a whole document's text, is asked for apart (Control::accessibleValue).
 struct AccessibleFacts {
     std::wstring name;
     long role = 0;
     long state = 0;
-    std::wstring value;
     std::wstring defaultAction;  // empty: none
 };
 

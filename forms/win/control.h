@@ -51,6 +51,7 @@ public:
         (void)facts;
         return false;
     }
+    virtual std::wstring accessibleValue() const { return {}; }
     // A client's default action, run from the message loop as a click would be.
     virtual void doAccessibleDefaultAction() {}
 

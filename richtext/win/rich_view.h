@@ -39,6 +39,7 @@ public:
     // A read-only document named by the layout's AccessibleName; its value is the document's text
     // (richtext/win/rich_view_accessibility.cpp).
     bool describeAccessible(forms::AccessibleFacts& facts) const override;
+    std::wstring accessibleValue() const override;
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

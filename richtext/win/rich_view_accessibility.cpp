@@ -17,9 +17,12 @@ bool RichView::describeAccessible(forms::AccessibleFacts& facts) const {
     facts.name = accessibleName_;
     facts.role = ROLE_SYSTEM_DOCUMENT;
     facts.state = STATE_SYSTEM_READONLY;
-    if (!accessibleText_) accessibleText_ = std::make_unique<AccessibleText>(document_);
-    facts.value = forms::toWide(accessibleText_->text());
     return true;
+}
+
+std::wstring RichView::accessibleValue() const {
+    if (!accessibleText_) accessibleText_ = std::make_unique<AccessibleText>(document_);
+    return forms::toWide(accessibleText_->text());
 }
 
 void RichView::followCaret() {
