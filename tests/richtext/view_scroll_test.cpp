@@ -66,6 +66,21 @@ protected:
     int y() const { return view.scrollPosition().y; }
 };
 
+// The hidden system caret that magnifiers follow is placed in client pixels: it moves with the scroll.
+TEST_F(ViewScrolling, CaretRectangleIsInClientPixels) {
+    click(at(2, 3));
+    EXPECT_EQ(view.caretClientRect().left, 5 + 20);
+    EXPECT_EQ(view.caretClientRect().top, 5 + 3 * 20);
+    EXPECT_EQ(view.caretClientRect().height(), 20);
+    view.onWheel(-120, 3);  // 20 px down
+    ASSERT_EQ(y(), 20);
+    EXPECT_EQ(view.caretClientRect().top, 5 + 3 * 20 - 20);
+
+    ViewFixture empty;
+    empty.show();
+    EXPECT_TRUE(empty.view.caretClientRect().empty()) << "nothing laid out: no caret";
+}
+
 TEST_F(ViewScrolling, WheelNotchesScrollTwoUnitsPerThreeLines) {
     view.onWheel(-120, 3);
     EXPECT_EQ(y(), 20);
