@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of JOV10S.exe (win64) under Wine: one case per run, named on the command line.
 
-  run_e2e.py <case> --launcher JOV10S.exe --standin standin.exe --demo-dir demo/ --prefix DIR --artifacts DIR
+  run_e2e.py <case> --launcher JOV10S.exe --standin standin.exe [--probe accessibility_probe.exe]
+             --demo-dir demo/ --prefix DIR --artifacts DIR
 
 Each case lays out its own medium in a temporary folder, starts the launcher on its own Xvfb display
 and checks what the user would see or cause: the window's place and colours, what the buttons start
@@ -261,6 +262,8 @@ CASES = {
 
 from view_cases import VIEW_CASES  # noqa: E402  (the introduction view's cases)
 CASES.update(VIEW_CASES)
+from accessibility_cases import ACCESSIBILITY_CASES  # noqa: E402  (read as assistive technology reads it)
+CASES.update(ACCESSIBILITY_CASES)
 
 
 def main(argv):
@@ -268,6 +271,7 @@ def main(argv):
     parser.add_argument("case", choices=["prefix", *CASES])
     parser.add_argument("--launcher", required=True)
     parser.add_argument("--standin", required=True)
+    parser.add_argument("--probe", help="the accessibility probe, for the accessibility case")
     parser.add_argument("--demo-dir", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--prefix", required=True)
