@@ -14,6 +14,7 @@ TITLE = "PHẦN MỀM KẾ TOÁN HCSN JOV 10.0"
 GUIDE, PRODUCT, EXIT = "Hướng dẫn sử dụng", "Cài đặt JOV 10.0", "Thoát"
 READER = "Cài đặt phần mềm đọc tài liệu hướng dẫn sử dụng"
 VIEW = "Giới thiệu"
+GUIDE_CENTRE = (113, 104)  # in window coordinates
 SUBTITLE = "Accounting software for public-sector units \u2013 installation disc"
 
 # What a screen reader finds below the main window, window by window in creation order:
@@ -40,7 +41,9 @@ class Probe:
         self.exe = case.args.probe
         check(self.exe and os.path.isfile(self.exe), f"no accessibility probe at {self.exe!r}")
         self.env = wine_environment(case.args.prefix, case.display.name)
-        self.artifacts = case.artifacts
+        self.log = os.path.join(case.artifacts, "probe.txt")
+        if os.path.exists(self.log):
+            os.remove(self.log)  # from an earlier run
 
     def command(self, *args):
         return [WINE64, self.exe, *args]
@@ -48,7 +51,7 @@ class Probe:
     def run(self, *args):
         result = subprocess.run(self.command(*args), env=self.env, capture_output=True, timeout=120)
         lines = [nfc(line) for line in result.stdout.decode("utf-8", "replace").splitlines()]
-        with open(os.path.join(self.artifacts, "probe.txt"), "a", encoding="utf-8") as log:
+        with open(self.log, "a", encoding="utf-8") as log:
             log.write(f"$ probe {' '.join(args)} -> {result.returncode}\n" + "\n".join(lines) + "\n")
             if result.returncode != 0:
                 log.write(result.stderr.decode("utf-8", "replace")[-4000:] + "\n")
@@ -81,8 +84,8 @@ def check_tree(objects, focused):
 def case_accessibility(case):
     """Names, roles, states and default actions of every control; the view's value is the introduction's
     text; Tab raises a focus event for each control it reaches, Space on a button an invoke event, and a
-    key in the view a selection event;
-    the view keeps a hidden system caret; the default action of a button runs its command."""
+    key in the view a selection event; the view keeps a hidden system caret; a button held by the mouse
+    reads as pressed; the default action of a button runs its command."""
     medium = case.medium()
     run = case.start(medium)
     probe = Probe(case)
@@ -103,7 +106,7 @@ def case_accessibility(case):
     finally:
         end_process(listener)
     events = [nfc(line).split("\t") for line in output.decode("utf-8", "replace").splitlines()]
-    with open(os.path.join(case.artifacts, "probe.txt"), "a", encoding="utf-8") as log:
+    with open(probe.log, "a", encoding="utf-8") as log:
         log.write("$ probe events 10 (Tab, Tab, Space, Tab, Tab, Down, Shift+Down)\n" + "\n".join("\t".join(e) for e in events) + "\n")
     focused = [event[3] for event in events if event[1] == "focus"]
     check(focused == [EXIT, PRODUCT, READER, VIEW], f"focus events for {focused}, expected the tab order")
@@ -118,6 +121,17 @@ def case_accessibility(case):
     check(len(caret) == 5 and caret[4] == str(ROLE_DOCUMENT), f"no system caret in the view: {caret}")
     left, top, right, bottom = map(int, caret[:4])
     check(right - left >= 1 and bottom - top >= 10 and top > 0, f"the caret lies at {caret[:4]}, not on a line")
+
+    # Held down by the mouse, a button reads as pressed; released away from it, it runs nothing.
+    case.display.move_pointer(*run.screen_point(*GUIDE_CENTRE))
+    case.display.run("xdotool", "mousedown", "1")
+    try:
+        objects, _ = probe.tree()
+    finally:
+        case.display.move_pointer(*run.screen_point(600, 20))
+        case.display.run("xdotool", "mouseup", "1")
+    held = objects[3]
+    check(held[3] == GUIDE and held[5] == "focused+pressed+focusable", f"the held button reads as {held}")
 
     log = StandinLog(medium)
     log.wait_for(1)  # Space on the product installer's button
