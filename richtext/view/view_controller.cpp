@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "richtext/layout/item_text.h"
+#include "richtext/selection/caret_moves.h"
 #include "richtext/selection/hit_test.h"
 #include "richtext/selection/text_walk.h"
 
@@ -291,7 +292,7 @@ ViewActions ViewController::extendDrag(Point client) {
             selection_.caret = target;
         }
     }
-    const bool outside = client.y < 0 || client.y >= viewHeight();
+    const bool outside = autoScrollStep(client) != Point{};
     if (outside && !timerRunning_) {
         timerRunning_ = true;
         a.startTimer = true;
@@ -385,20 +386,29 @@ ViewActions ViewController::onCaptureLost() {
     return a;
 }
 
+// How far one auto-scroll tick moves for a drag at `client`: 1 unit up to kFarAutoScroll pixels
+// outside an edge, 10 further out; sideways only when there is something to scroll to.
+Point ViewController::autoScrollStep(Point client) const {
+    auto units = [](int at, int size) {
+        const int outside = at < 0 ? -at : at >= size ? at - size + 1 : 0;
+        if (outside == 0) return 0;
+        const int n = outside <= kFarAutoScroll ? kNearAutoScrollUnits : kFarAutoScrollUnits;
+        return (at < 0 ? -n : n) * kScrollUnit;
+    };
+    return {horizontalBar_ ? units(client.x, viewWidth()) : 0, units(client.y, viewHeight())};
+}
+
 ViewActions ViewController::onTimer() {
     ViewActions a;
-    const int height = viewHeight();
-    const int y = lastDragPoint_.y;
-    const int outside = y < 0 ? -y : y >= height ? y - height + 1 : 0;
-    if ((drag_ != DragMode::Characters && drag_ != DragMode::Lines) || outside == 0) {
+    const Point step = autoScrollStep(lastDragPoint_);
+    if ((drag_ != DragMode::Characters && drag_ != DragMode::Lines) || step == Point{}) {
         if (timerRunning_) {
             timerRunning_ = false;
             a.stopTimer = true;
         }
         return a;
     }
-    const int units = outside <= kFarAutoScroll ? kNearAutoScrollUnits : kFarAutoScrollUnits;
-    a.merge(scrollBy(0, (y < 0 ? -1 : 1) * units * kScrollUnit));
+    a.merge(scrollBy(step.x, step.y));
     a.merge(extendDrag(lastDragPoint_));
     return a;
 }
@@ -456,19 +466,14 @@ ViewActions ViewController::moveCaret(Key key, uint8_t modifiers) {
     Position target = caret;
     bool keepX = false;
     switch (key) {
-    case Key::Left: target.at = ctrl ? previousWordStart(doc, caret.at) : previousStop(doc, caret.at); break;
-    case Key::Right: target.at = ctrl ? nextWordStart(doc, caret.at) : nextStop(doc, caret.at); break;
+    case Key::Left: target = stepBackward(list_, caret, ctrl); break;
+    case Key::Right: target = stepForward(list_, caret, ctrl); break;
     case Key::Up:
     case Key::Down: {
-        const Rect rect = caretRect(layouter_, *list, caret.at);
-        const int x = desiredX_.value_or(rect.left);
-        const size_t line = list->lineOfPosition(caret.at.item, caret.at.offset);
-        const size_t next = key == Key::Up ? (line == 0 ? line : line - 1) : std::min(line + 1, list->lines.size() - 1);
-        if (next != line) {
-            Hit hit = hitTest(layouter_, *list, {x, list->lines[next].top});
-            target.at = hit.position.at;
-            target.path.insert(target.path.end(), hit.position.path.begin(), hit.position.path.end());
-        }
+        // The remembered x is in root coordinates, so it holds across cells and tables.
+        const int x = desiredX_.value_or(caretRectInRoot(layouter_, list_, caret).left);
+        const auto next = key == Key::Up ? lineAbove(layouter_, list_, caret, x) : lineBelow(layouter_, list_, caret, x);
+        if (next) target = *next;
         desiredX_ = x;
         keepX = true;
         break;

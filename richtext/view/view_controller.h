@@ -145,6 +145,7 @@ private:
     ViewActions scrollBy(int dx, int dy) { return scrollTo(scroll_.x + dx, scroll_.y + dy); }
     ViewActions scrollCaretIntoView();
     ViewActions extendDrag(Point client);
+    Point autoScrollStep(Point client) const;
     ViewActions selectionChanged();
     ViewActions moveCaret(Key key, uint8_t modifiers);
     ViewActions updateHover(Point client);

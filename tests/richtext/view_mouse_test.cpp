@@ -146,5 +146,31 @@ TEST(ViewAutoScroll, DraggingBeyondTheEdgesScrollsByTimer) {
     EXPECT_TRUE(a.releaseMouse);
 }
 
+TEST(ViewAutoScroll, SidewaysOnlyWhenThereIsAHorizontalBar) {
+    ViewFixture f;
+    f.paragraphs({u"line"});
+    f.show(200, 100);
+    f.view.onMouseDown(MouseButton::Left, ViewFixture::at(1), 0, 0);
+    EXPECT_FALSE(f.view.onMouseMove({230, 20}, 0, true).startTimer);  // nothing to scroll to
+    f.view.onMouseUp(MouseButton::Left, {230, 20}, 0);
+
+    f.doc.pictures.push_back({PictureFormat::Png, {}, 500, 10});
+    f.doc.appendItem(ItemKind::Picture, -1, 0, true, 0);
+    f.paragraphs({u"a long line of text after the picture, wrapped"});
+    f.show(200, 200);  // tall enough for no vertical bar
+    ASSERT_TRUE(f.view.scrollBars().horizontal.visible);
+    f.view.onMouseDown(MouseButton::Left, ViewFixture::at(1), 0, 0);
+    EXPECT_TRUE(f.view.onMouseMove({210, 20}, 0, true).startTimer);  // 11 px right of the view
+    f.view.onTimer();
+    EXPECT_EQ(f.view.scrollPosition(), (Point{10, 0}));
+    f.view.onMouseMove({260, 20}, 0, true);                          // 61 px right
+    f.view.onTimer();
+    EXPECT_EQ(f.view.scrollPosition(), (Point{110, 0}));
+    f.view.onMouseMove({-5, 20}, 0, true);                           // back past the left edge
+    f.view.onTimer();
+    EXPECT_EQ(f.view.scrollPosition(), (Point{100, 0}));
+    EXPECT_TRUE(f.view.onMouseMove({20, 20}, 0, true).stopTimer);
+}
+
 }  // namespace
 }  // namespace jov::richtext
