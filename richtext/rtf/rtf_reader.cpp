@@ -1823,10 +1823,16 @@ void RtfReader::readPlainText(std::string_view input) {
     mainDoc_->appendText(text, styleNo, paraNo, true);
 }
 
+// What comes before "{\rtf" and is no text of the document: a UTF-8 byte-order mark, which some
+// editors write, and white space.
+std::string_view withoutLeadIn(std::string_view input) {
+    if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
+    const size_t text = input.find_first_not_of(" \t\r\n");
+    return input.substr(text == std::string_view::npos ? input.size() : text);
+}
+
 bool startsAsRtf(std::string_view input) {
-    size_t i = 0;
-    while (i < input.size() && (input[i] == ' ' || input[i] == '\t' || input[i] == '\r' || input[i] == '\n')) ++i;
-    input.remove_prefix(i);
+    input = withoutLeadIn(input);
     return input.starts_with("{\\rtf") || input.starts_with("{\\urtf");
 }
 
@@ -1850,7 +1856,10 @@ ReadResult readRtf(std::string_view input, Document& document, StyleSheet& sheet
         reader.readPlainText(input);
         return {};
     }
-    return reader.read(input);
+    const std::string_view body = withoutLeadIn(input);
+    ReadResult result = reader.read(body);
+    if (result.status != ReadStatus::Ok) result.offset += input.size() - body.size();  // offsets into the file
+    return result;
 }
 
 }  // namespace jov::richtext

@@ -242,6 +242,27 @@ TEST(RtfReaderText, PlainTextEmptyInputAndAppending) {
     EXPECT_EQ(allText(load("{\\rtf1 a\\par}b\\par more").doc), "a");
 }
 
+TEST(RtfReaderText, AByteOrderMarkAndWhiteSpaceBeforeTheDocumentAreSkipped) {
+    const struct {
+        std::string input;
+        const char* text;
+    } kCases[] = {
+        {"\xEF\xBB\xBF{\\rtf1 a\\par}", "a"},
+        {"\xEF\xBB\xBF \r\n\t{\\rtf1 a\\par}", "a"},
+        {" \r\n{\\rtf1 a\\par}", "a"},
+    };
+    for (const auto& c : kCases) {
+        Loaded loaded = load(c.input);
+        EXPECT_TRUE(loaded.result.ok()) << c.input;
+        EXPECT_EQ(allText(loaded.doc), c.text) << c.input;
+    }
+    // A fault's offset counts the mark's bytes: it points into the file as it is.
+    const std::string bad = "\xEF\xBB\xBF{\\rtf1 ab\\'zz}";
+    Loaded loaded = load(bad);
+    EXPECT_EQ(loaded.result.status, ReadStatus::BadHex);
+    EXPECT_EQ(loaded.result.offset, bad.find("\\'"));
+}
+
 TEST(RtfReaderText, PageBreaksMarkTheNextItem) {
     Loaded loaded = load(doc("a\\page b\\par{\\pagebb c\\par}"));
     auto items = textItems(loaded.doc);
