@@ -1,5 +1,6 @@
 #include "richtext/rtf/picture_header.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "richtext/rtf/bitmap_file.h"
@@ -55,26 +56,74 @@ std::optional<DibInfo> dibInfo(std::span<const uint8_t> dib) {
     return DibInfo{int(width), int(height), headerSize + palette};
 }
 
-// The size in a JPEG file's frame header (SOF0 to SOF15 but DHT, JPG and DAC), found by walking the
-// segments before it; zeros when the data ends first.
-PictureHeader jpegSize(std::span<const uint8_t> data) {
-    size_t at = 2;
-    while (at + 4 <= data.size() && data[at] == 0xFF) {
-        const uint8_t marker = data[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            if (at + 9 > data.size()) break;
-            return PictureHeader{int(data[at + 7]) << 8 | data[at + 8], int(data[at + 5]) << 8 | data[at + 6]};
-        }
-        if (length < 2) break;
-        at += 2 + length;
+uint16_t be16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] << 8 | d[at + 1]); }
+
+uint32_t crc32(std::span<const uint8_t> bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
     }
-    return PictureHeader{};
+    return ~crc;
 }
+
+// A PNG file whose chunks all fit and pass their check sums, from IHDR through IDAT to IEND.
+std::optional<PictureHeader> checkPng(std::span<const uint8_t> data) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data.size() < 24 || std::memcmp(data.data(), kSignature, 8) != 0 ||
+        std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const uint32_t width = be32(data, 16), height = be32(data, 20);
+    if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide)) return std::nullopt;
+    bool imageData = false;
+    for (size_t at = 8; data.size() - at >= 12;) {
+        const uint32_t length = be32(data, at);
+        if (length > data.size() - at - 12) return std::nullopt;
+        if (crc32(data.subspan(at + 4, 4 + length)) != be32(data, at + 8 + length)) return std::nullopt;
+        const uint8_t* type = data.data() + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) imageData = true;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return imageData ? std::optional<PictureHeader>(PictureHeader{int(width), int(height)}) : std::nullopt;
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
+// A JPEG file whose marker segments fit, with a frame header (its size), a scan and the end mark.
+std::optional<PictureHeader> checkJpeg(std::span<const uint8_t> data) {
+    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
+    std::optional<PictureHeader> frame;
+    size_t at = 2;
+    while (at < data.size()) {
+        if (data[at] != 0xFF) return std::nullopt;
+        while (at < data.size() && data[at] == 0xFF) ++at;  // fill bytes
+        if (at >= data.size()) return std::nullopt;
+        const uint8_t marker = data[at++];
+        if (marker == 0xD9) return frame;                    // the end, after a scan
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (data.size() - at < 2) return std::nullopt;
+        const size_t length = be16(data, at);
+        if (length < 2 || length > data.size() - at) return std::nullopt;
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (length < 7) return std::nullopt;
+            const int height = be16(data, at + 3), width = be16(data, at + 5);
+            if (width == 0) return std::nullopt;  // a height of 0 is allowed (given later); not supported here
+            frame = PictureHeader{width, height};
+        }
+        at += length;
+        if (marker == 0xDA) {  // entropy-coded data runs to the next marker that is no restart
+            if (!frame) return std::nullopt;
+            while (at + 1 < data.size() &&
+                   !(data[at] == 0xFF && data[at + 1] != 0 && !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)))
+                ++at;
+            if (at + 1 >= data.size()) return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+int hundredthsOfMmToPx(int64_t length) { return int(std::clamp<int64_t>(length * 96 / 2540, 0, kMaxSide)); }
 
 }  // namespace
 
@@ -84,19 +133,8 @@ bool pictureTooLarge(const PictureHeader& header) {
 
 std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<const uint8_t> data) {
     switch (format) {
-    case PictureFormat::Png: {
-        static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-        if (data.size() < 24 || std::memcmp(data.data(), kSignature, 8) != 0 ||
-            std::memcmp(data.data() + 12, "IHDR", 4) != 0)
-            return std::nullopt;
-        uint32_t width = be32(data, 16), height = be32(data, 20);
-        if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide))
-            return std::nullopt;
-        return PictureHeader{int(width), int(height)};
-    }
-    case PictureFormat::Jpeg:
-        if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return std::nullopt;
-        return jpegSize(data);
+    case PictureFormat::Png: return checkPng(data);
+    case PictureFormat::Jpeg: return checkJpeg(data);
     case PictureFormat::Bmp: {
         if (data.size() < 14 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
         auto info = dibInfo(data.subspan(14));
@@ -105,16 +143,28 @@ std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<
     }
     case PictureFormat::Wmf: {
         size_t at = 0;
-        if (data.size() >= 4 && le32(data, 0) == 0x9AC6CDD7u) at = 22;  // placeable header first
+        PictureHeader header;
+        if (data.size() >= 22 && le32(data, 0) == 0x9AC6CDD7u) {  // placeable header: bounds in units per inch
+            at = 22;
+            const int unitsPerInch = le16(data, 14);
+            if (unitsPerInch > 0) {
+                header.width = std::clamp((int16_t(le16(data, 10)) - int16_t(le16(data, 6))) * 96 / unitsPerInch, 0, kMaxSide);
+                header.height = std::clamp((int16_t(le16(data, 12)) - int16_t(le16(data, 8))) * 96 / unitsPerInch, 0, kMaxSide);
+            }
+        }
         if (data.size() < at + 18) return std::nullopt;
         uint16_t type = le16(data, at), headerWords = le16(data, at + 2), version = le16(data, at + 4);
         if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
             return std::nullopt;
-        return PictureHeader{};
+        return header;
     }
-    case PictureFormat::Emf:
+    case PictureFormat::Emf: {
         if (data.size() < 88 || le32(data, 0) != 1 || le32(data, 40) != 0x464D4520u) return std::nullopt;
-        return PictureHeader{};
+        // The frame, in hundredths of a millimetre, inclusive.
+        const int64_t left = int32_t(le32(data, 24)), top = int32_t(le32(data, 28));
+        const int64_t right = int32_t(le32(data, 32)), bottom = int32_t(le32(data, 36));
+        return PictureHeader{hundredthsOfMmToPx(right - left), hundredthsOfMmToPx(bottom - top)};
+    }
     case PictureFormat::Invalid: break;
     }
     return std::nullopt;

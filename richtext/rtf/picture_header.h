@@ -1,4 +1,5 @@
-// Checks that picture data of a document is what its format keyword says, by its header: the
+// Checks that picture data of a document is what its format keyword says, by its header and the
+// structure of its body (PNG chunks with their check sums, JPEG segments up to the end mark): the
 // reader stores pictures undecoded, so this is where damaged data is caught. Also turns the RTF
 // bitmap forms (a DIB without file header, a device-dependent bitmap) into BMP files.
 #pragma once
@@ -12,7 +13,7 @@
 namespace jov::richtext {
 
 struct PictureHeader {
-    int width = 0, height = 0;  // pixels, when the header gives them (PNG, BMP, JPEG); else 0
+    int width = 0, height = 0;  // pixels at 96 dpi, when the data gives them; else 0
 };
 
 // Pictures are decoded to 32-bit pixels: 64 megapixels take 256 MB, as much as a 32-bit program that

@@ -1039,47 +1039,42 @@ void RtfReader::commitColor() {
     forgetResolvedStyles();
 }
 
+// The data of a picture as the view shows it, or nothing when it does not decode.
+std::optional<std::vector<uint8_t>> pictureFile(const PictureBuild& build) {
+    std::span<const uint8_t> data(build.data);
+    if (build.dib) return bmpFromDib(data);
+    if (build.ddb) return bmpFromDdb(data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
+    return build.data;
+}
+
 bool RtfReader::finishPicture(const PictureBuild& build) {
     if (settings_.ignorePictures) return true;
     Picture picture;
     picture.format = build.format;
-    std::span<const uint8_t> data(build.data);
     std::optional<PictureHeader> header;
-    auto showInvalidPicture = [&] {
+    if (build.known) {
+        if (auto file = pictureFile(build)) {
+            picture.data = std::move(*file);
+            header = checkPictureHeader(picture.format, picture.data);
+        }
+    }
+    if (!header || pictureTooLarge(*header)) {
+        // An unknown format, data that does not decode, or a picture too large to decode: the
+        // sheet's stand-in, and reading goes on, so one such picture does not lose the rest.
         picture.format = PictureFormat::Bmp;
         picture.data = encodeBmp(sheet_.invalidPicture);
         picture.widthPx = sheet_.invalidPicture.width;
         picture.heightPx = sheet_.invalidPicture.height;
-    };
-    if (!build.known) {
-        showInvalidPicture();
     } else {
-        if (build.dib) {
-            auto file = bmpFromDib(data);
-            if (!file) return false;
-            picture.data = std::move(*file);
-        } else if (build.ddb) {
-            auto file = bmpFromDdb(data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
-            if (!file) return false;
-            picture.data = std::move(*file);
-        } else {
-            picture.data = build.data;
-        }
-        header = checkPictureHeader(picture.format, picture.data);
-        if (!header) return false;
-    }
-    if (header && pictureTooLarge(*header)) {
-        showInvalidPicture();
-    } else if (header) {
-        bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
-        int width = build.goalw > 0 ? twipsToPx(build.goalw)
-                    : metafile       ? int(int64_t(build.picw) * 96 / 2540)
-                    : build.picw > 0 ? build.picw
-                                     : header->width;
-        int height = build.goalh > 0 ? twipsToPx(build.goalh)
-                     : metafile       ? int(int64_t(build.pich) * 96 / 2540)
-                     : build.pich > 0 ? build.pich
-                                      : header->height;
+        // The size the document gives (metafiles: \picw in hundredths of a millimetre), else the data's.
+        const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
+        auto side = [&](int goal, int pic, int fromData) {
+            return goal > 0  ? twipsToPx(goal)
+                   : pic > 0 ? (metafile ? int(int64_t(pic) * 96 / 2540) : pic)
+                             : fromData;
+        };
+        const int width = side(build.goalw, build.picw, header->width);
+        const int height = side(build.goalh, build.pich, header->height);
         picture.widthPx = int(std::clamp<int64_t>(int64_t(width) * std::clamp(build.scalex, 1, 10000) / 100, 0, 32767));
         picture.heightPx =
             int(std::clamp<int64_t>(int64_t(height) * std::clamp(build.scaley, 1, 10000) / 100, 0, 32767));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "richtext/rtf/bitmap_file.h"
 #include "rtf_reader_fixture.h"
@@ -22,12 +23,54 @@ std::string hex(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
-    png.insert(png.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+// PNG chunks carry a CRC-32 of their type and data (the reflected 0xEDB88320 polynomial).
+uint32_t pngCrc(const uint8_t* bytes, size_t size) {
+    static const auto kTable = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        return table;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) c = kTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+// A whole PNG file: IHDR of the size, an IDAT, IEND, each chunk with its check sum.
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        putBe32(png, uint32_t(data.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        putBe32(png, pngCrc(png.data() + start, png.size() - start));
+    };
+    std::vector<uint8_t> header;
+    putBe32(header, width);
+    putBe32(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk("IEND", {});
     return png;
+}
+
+// A JPEG file's skeleton: start, a frame header of the size, a scan with a little data, the end.
+std::vector<uint8_t> jpegFile(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'J', 'F'};
+    jpeg.insert(jpeg.end(), {0xFF, 0xC0, 0x00, 0x11, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
+                             uint8_t(width), 3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1});
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0x00, 0x0C, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 0x3F, 0});
+    jpeg.insert(jpeg.end(), {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0xFF, 0xD9});
+    return jpeg;
 }
 
 std::vector<uint8_t> dib2x2() {
@@ -45,6 +88,8 @@ std::vector<uint8_t> wmfStandard() { return {1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0,
 std::vector<uint8_t> emfHeader() {
     std::vector<uint8_t> emf(88, 0);
     emf[0] = 1;
+    emf[32] = 2540 & 0xFF, emf[33] = 2540 >> 8;  // frame 0, 0, 2540, 1270 in 0.01 mm
+    emf[36] = 1270 & 0xFF, emf[37] = 1270 >> 8;
     emf[40] = ' ';
     emf[41] = 'E';
     emf[42] = 'M';
@@ -57,9 +102,12 @@ std::string pict(const std::string& words, const std::string& data) {
 }
 
 TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
-    const std::vector<uint8_t> smallPng = pngHeader(5, 6);
+    const std::vector<uint8_t> smallPng = pngFile(5, 6);
     std::vector<uint8_t> placeable = {0xD7, 0xCD, 0xC6, 0x9A};
     placeable.resize(22, 0);
+    placeable[10] = 1440 & 0xFF, placeable[11] = 1440 >> 8;  // bounds 0, 0, 1440, 720 at 1440 a inch
+    placeable[12] = 720 & 0xFF, placeable[13] = 720 >> 8;
+    placeable[14] = 1440 & 0xFF, placeable[15] = 1440 >> 8;
     for (uint8_t b : wmfStandard()) placeable.push_back(b);
     const struct {
         std::string rtf;
@@ -67,12 +115,13 @@ TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
         int width, height;
         const char* point;
     } kCases[] = {
-        {pict("\\pngblip", hex(pngHeader(40, 30))), PictureFormat::Png, 40, 30, "PNG: size from its header"},
-        {pict("\\pngblip\\picwgoal1440\\pichgoal720", hex(pngHeader(40, 30))), PictureFormat::Png, 96, 48,
+        {pict("\\pngblip", hex(pngFile(40, 30))), PictureFormat::Png, 40, 30, "PNG: size from its header"},
+        {pict("\\pngblip\\picwgoal1440\\pichgoal720", hex(pngFile(40, 30))), PictureFormat::Png, 96, 48,
          "goal sizes in twips"},
-        {pict("\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200", hex(pngHeader(4, 3))),
+        {pict("\\pngblip\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200", hex(pngFile(4, 3))),
          PictureFormat::Png, 48, 96, "scaled"},
-        {pict("\\jpegblip\\picw20\\pich10", "ffd8ffe000104a464946"), PictureFormat::Jpeg, 20, 10, "JPEG"},
+        {pict("\\jpegblip\\picw20\\pich10", hex(jpegFile(300, 200))), PictureFormat::Jpeg, 20, 10, "JPEG"},
+        {pict("\\jpegblip", hex(jpegFile(300, 200))), PictureFormat::Jpeg, 300, 200, "JPEG: size from its frame"},
         {pict("\\dibitmap0\\picw2\\pich2", hex(dib2x2())), PictureFormat::Bmp, 2, 2, "DIB becomes a BMP file"},
         {pict("\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw2\\pich2", "c0004000"),
          PictureFormat::Bmp, 2, 2, "device-dependent bitmap"},
@@ -80,10 +129,12 @@ TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
          "metafile sizes in 0.01 mm"},
         {pict("\\wmetafile8\\picwgoal300\\pichgoal150", hex(placeable)), PictureFormat::Wmf, 20, 10, "placeable WMF"},
         {pict("\\emfblip\\picwgoal150\\pichgoal150", hex(emfHeader())), PictureFormat::Emf, 10, 10, "EMF"},
+        {pict("\\wmetafile8", hex(placeable)), PictureFormat::Wmf, 96, 48, "placeable WMF: size from its bounds"},
+        {pict("\\emfblip", hex(emfHeader())), PictureFormat::Emf, 96, 48, "EMF: size from its frame"},
         {"{\\rtf1 a{\\pict\\pngblip\\bin" + std::to_string(smallPng.size()) + " " +
              std::string(smallPng.begin(), smallPng.end()) + "}b}",
          PictureFormat::Png, 5, 6, "raw \\bin data"},
-        {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + hex(pngHeader(7, 7)) + "}}{\\nonshppict{\\pict\\wmetafile8 " +
+        {"{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + hex(pngFile(7, 7)) + "}}{\\nonshppict{\\pict\\wmetafile8 " +
              hex(wmfStandard()) + "}}b}",
          PictureFormat::Png, 7, 7, "\\shppict wins over \\nonshppict"},
     };
@@ -104,36 +155,47 @@ TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
     }
 }
 
-TEST(RtfReaderPictures, UnknownFormatsShowTheInvalidPictureAndBadDataStops) {
-    for (const char* words : {"\\macpict", "\\pmmetafile1", ""}) {
-        Loaded loaded = load(pict(words, "0011223344"));
-        EXPECT_TRUE(loaded.result.ok()) << words;
-        ASSERT_EQ(loaded.doc.pictures.size(), 1u) << words;
-        const Picture& picture = loaded.doc.pictures[0];
-        EXPECT_EQ(picture.format, PictureFormat::Bmp) << words;
-        auto bitmap = decodeBmp(picture.data);
-        ASSERT_TRUE(bitmap.has_value()) << words;
-        EXPECT_EQ(bitmap->pixels, viewSetup().sheet.invalidPicture.pixels) << words;
-        EXPECT_EQ(picture.widthPx, 32);
-    }
+// Unknown formats and data that does not decode both show the sheet's stand-in, and the reading
+// goes on past them.
+TEST(RtfReaderPictures, UnknownFormatsAndBadDataShowTheInvalidPicture) {
+    std::vector<uint8_t> brokenPng = pngFile(40, 30);
+    brokenPng[43] ^= 0x5A;  // a byte of IDAT's data: its check sum no longer fits
+    std::vector<uint8_t> truncatedPng = pngFile(40, 30);
+    truncatedPng.resize(truncatedPng.size() - 12);  // no IEND
+    std::vector<uint8_t> brokenJpeg = jpegFile(300, 200);
+    brokenJpeg[4] = 0x12;  // the first segment runs past the end
+    std::vector<uint8_t> truncatedJpeg = jpegFile(300, 200);
+    truncatedJpeg.resize(truncatedJpeg.size() - 2);  // no end mark
     const struct {
         std::string words, data;
-    } kBad[] = {
-        {"\\pngblip", "0011223344556677"}, {"\\pngblip", ""}, {"\\jpegblip", "ffd9"}, {"\\dibitmap0", "28000000"},
-        {"\\wmetafile8", "0200090000"},   {"\\emfblip", hex(std::vector<uint8_t>(88, 0))},
+    } kCases[] = {
+        {"\\macpict", "0011223344"},
+        {"\\pmmetafile1", "0011223344"},
+        {"", "0011223344"},
+        {"\\pngblip", "0011223344556677"},
+        {"\\pngblip", ""},
+        {"\\pngblip", hex(brokenPng)},
+        {"\\pngblip", hex(truncatedPng)},
+        {"\\jpegblip", "ffd9"},
+        {"\\jpegblip\\picw20\\pich10", hex(brokenJpeg)},
+        {"\\jpegblip", hex(truncatedJpeg)},
+        {"\\dibitmap0", "28000000"},
+        {"\\wmetafile8", "0200090000"},
+        {"\\emfblip", hex(std::vector<uint8_t>(88, 0))},
     };
-    for (const auto& bad : kBad) {
-        Loaded loaded = load("{\\rtf1 before\\par a{\\pict" + bad.words + " " + bad.data + "}b}");
-        EXPECT_EQ(loaded.result.status, ReadStatus::BadPicture) << bad.words;
-        EXPECT_EQ(allText(loaded.doc), "before|a") << bad.words;
-        EXPECT_TRUE(loaded.doc.pictures.empty()) << bad.words;
+    for (const auto& c : kCases) {
+        const std::string point = c.words + " " + c.data.substr(0, 40);
+        Loaded loaded = load("{\\rtf1 before\\par a{\\pict" + c.words + " " + c.data + "}b\\par after}");
+        EXPECT_TRUE(loaded.result.ok()) << point;
+        EXPECT_EQ(allText(loaded.doc), "before|ab|after") << point;
+        ASSERT_EQ(loaded.doc.pictures.size(), 1u) << point;
+        const Picture& picture = loaded.doc.pictures[0];
+        EXPECT_EQ(picture.format, PictureFormat::Bmp) << point;
+        auto bitmap = decodeBmp(picture.data);
+        ASSERT_TRUE(bitmap.has_value()) << point;
+        EXPECT_EQ(bitmap->pixels, viewSetup().sheet.invalidPicture.pixels) << point;
+        EXPECT_EQ(picture.widthPx, 32) << point;
     }
-}
-
-// A JPEG file's start: SOI, an APP0 segment, then a baseline frame header of the given size.
-std::vector<uint8_t> jpegHeader(int width, int height) {
-    return {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height),
-            uint8_t(width >> 8), uint8_t(width), 1, 1, 0x11, 0};
 }
 
 TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
@@ -144,11 +206,11 @@ TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
         bool shown;  // as itself, not as the invalid picture
         const char* point;
     } kCases[] = {
-        {pict("\\pngblip", hex(pngHeader(8193, 8193))), false, "PNG over 64 megapixels"},
-        {pict("\\pngblip", hex(pngHeader(8192, 8192))), true, "PNG of 64 megapixels"},
-        {pict("\\pngblip\\picwgoal300\\pichgoal300", hex(pngHeader(32768, 4096))), false, "small on the page"},
-        {pict("\\jpegblip", hex(jpegHeader(9000, 9000))), false, "JPEG by its frame header"},
-        {pict("\\jpegblip", hex(jpegHeader(300, 200))), true, "small JPEG"},
+        {pict("\\pngblip", hex(pngFile(8193, 8193))), false, "PNG over 64 megapixels"},
+        {pict("\\pngblip", hex(pngFile(8192, 8192))), true, "PNG of 64 megapixels"},
+        {pict("\\pngblip\\picwgoal300\\pichgoal300", hex(pngFile(32768, 4096))), false, "small on the page"},
+        {pict("\\jpegblip", hex(jpegFile(9000, 9000))), false, "JPEG by its frame header"},
+        {pict("\\jpegblip", hex(jpegFile(300, 200))), true, "small JPEG"},
         {pict("\\dibitmap0", hex(hugeDib)), false, "DIB"},
     };
     for (const auto& c : kCases) {
@@ -161,7 +223,7 @@ TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
         const bool invalid = bitmap && bitmap->pixels == viewSetup().sheet.invalidPicture.pixels;
         EXPECT_EQ(invalid, !c.shown);
     }
-    Loaded jpeg = load(pict("\\jpegblip", hex(jpegHeader(300, 200))));
+    Loaded jpeg = load(pict("\\jpegblip", hex(jpegFile(300, 200))));
     ASSERT_EQ(jpeg.doc.pictures.size(), 1u);
     EXPECT_EQ(jpeg.doc.pictures[0].widthPx, 300);  // the frame header gives the size when \\picw does not
     EXPECT_EQ(jpeg.doc.pictures[0].heightPx, 200);
