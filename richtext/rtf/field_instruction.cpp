@@ -43,6 +43,15 @@ bool equalNoCase(std::u16string_view a, std::string_view b) {
     return true;
 }
 
+// The number formats of a \* switch; the case of the word gives the case of letters and numerals.
+bool parseNumbering(std::u16string_view word, ListType& numbering) {
+    if (equalNoCase(word, "ARABIC")) numbering = ListType::Decimal;
+    else if (equalNoCase(word, "ALPHABETIC")) numbering = word[0] == u'A' ? ListType::UpperAlpha : ListType::LowerAlpha;
+    else if (equalNoCase(word, "ROMAN")) numbering = word[0] == u'R' ? ListType::UpperRoman : ListType::LowerRoman;
+    else return false;
+    return true;
+}
+
 bool parseNumber(std::u16string_view text, unsigned& value) {
     unsigned base = 10;
     if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
@@ -90,6 +99,26 @@ FieldInstruction parseFieldInstruction(std::u16string_view instruction) {
         field.character = char16_t(code);
         for (size_t i = 2; i + 1 < words.size(); ++i)
             if (words[i] == u"\\f") field.fontName = words[i + 1];
+    } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && words[1][0] != u'\\') {
+        field.kind = FieldInstruction::Kind::Sequence;
+        field.sequence = words[1];
+        for (size_t i = 2; i < words.size(); ++i) {
+            const std::u16string& word = words[i];
+            const bool hasArgument = i + 1 < words.size();
+            unsigned number = 0;
+            if (word == u"\\c") field.step = FieldInstruction::Step::Current;
+            else if (word == u"\\n") field.step = FieldInstruction::Step::Next;
+            else if (word == u"\\h") field.hidden = true;
+            else if (word == u"\\r" && hasArgument && parseNumber(words[i + 1], number)) {
+                field.step = FieldInstruction::Step::Reset;
+                field.resetTo = int(number);
+                ++i;
+            } else if (word == u"\\*" && hasArgument) {
+                parseNumbering(words[++i], field.numbering);
+            } else if (word == u"\\s" && hasArgument) {
+                ++i;  // restart at a heading level: headings are not counted here
+            }
+        }
     }
     return field;
 }

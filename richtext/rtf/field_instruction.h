@@ -1,17 +1,27 @@
-// The field instructions the reader acts on: HYPERLINK (the text of the result is a link) and
-// SYMBOL (a character in a named font). Other fields simply show their result.
+// The field instructions the reader acts on: HYPERLINK (the text of the result is a link), SYMBOL
+// (a character in a named font) and SEQ (a numbered sequence, counted by the reader). Other fields
+// simply show their result.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "richtext/style/style_sheet.h"
+
 namespace jov::richtext {
 
 struct FieldInstruction {
-    enum class Kind : unsigned char { Other, Hyperlink, Symbol };
+    enum class Kind : unsigned char { Other, Hyperlink, Symbol, Sequence };
+    // Sequence: \n the next number (the default), \c the current one again, \r N reset to N.
+    enum class Step : unsigned char { Next, Current, Reset };
     Kind kind = Kind::Other;
     std::u16string target;    // Hyperlink: the address, "#name" for a \l bookmark
     char16_t character = 0;   // Symbol
     std::u16string fontName;  // Symbol: the \f font, empty when none
+    std::u16string sequence;  // Sequence: its name, compared without regard to case
+    Step step = Step::Next;
+    int resetTo = 0;
+    bool hidden = false;                   // \h: counts, shows nothing
+    ListType numbering = ListType::Decimal;  // \* ARABIC, ALPHABETIC, alphabetic, ROMAN, roman
 };
 
 FieldInstruction parseFieldInstruction(std::u16string_view instruction);

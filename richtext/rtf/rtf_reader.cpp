@@ -308,6 +308,7 @@ private:
     void applyBorderWidth(int twips);
     void beginNote();
     void insertSymbolField(const FieldInstruction& field);
+    void insertSequenceField(const FieldInstruction& field);
 
     StyleSheet& sheet_;
     const ReadSettings& settings_;
@@ -349,6 +350,7 @@ private:
 
     std::vector<std::u16string> links_;
     std::vector<FieldRecord> fields_;
+    std::vector<std::pair<std::u16string, int>> sequences_;  // counters by upper-case name, in order met
     std::vector<PictureBuild> pictures_;
     int footnoteCount_ = 0;
     int noteBeingRead_ = -1;  // notes index of the last note begun, for \ftnalt
@@ -1126,6 +1128,27 @@ void RtfReader::insertSymbolField(const FieldInstruction& field) {
     appendTextItem(sink, std::u16string_view(&c, 1), textStyleFor(std::move(wanted), top().link >= 0));
 }
 
+void RtfReader::insertSequenceField(const FieldInstruction& field) {
+    std::u16string name = field.sequence;
+    for (char16_t& c : name)
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+    auto counter = std::find_if(sequences_.begin(), sequences_.end(), [&](const auto& s) { return s.first == name; });
+    if (counter == sequences_.end()) {
+        if (sequences_.size() >= 1024) return;  // bounds the work on junk
+        counter = sequences_.insert(sequences_.end(), {std::move(name), 0});
+    }
+    int& value = counter->second;
+    switch (field.step) {
+    case FieldInstruction::Step::Next: value = std::min(value + 1, 1 << 30); break;
+    case FieldInstruction::Step::Current: break;
+    case FieldInstruction::Step::Reset: value = field.resetTo; break;
+    }
+    if (field.hidden) return;
+    const std::u16string text = formatCounter(field.numbering, value);
+    Sink& sink = prepareSink();
+    appendTextItem(sink, text, textStyleFor(wantedTextStyle(top().chr), top().link >= 0));
+}
+
 void RtfReader::applyBorderStyle(BorderStyle style) {
     ParaBorderFormat& border = top().para.border;
     switch (borderTarget_) {
@@ -1652,6 +1675,9 @@ void RtfReader::onControlWord(const Token& token) {
         } else if (field.kind == FieldInstruction::Kind::Symbol) {
             insertSymbolField(field);
             skipGroup();  // the result repeats the character
+        } else if (field.kind == FieldInstruction::Kind::Sequence && !settings_.ignoreSequences) {
+            insertSequenceField(field);
+            skipGroup();  // the stored result is the number of an earlier count
         }
         break;
     }

@@ -284,6 +284,23 @@ TEST(RtfReaderText, SymbolFieldsCarryTheSymbolCharset) {
     EXPECT_EQ(allText(loaded.doc), "a\u00B7b");  // the result repeats the character: not shown
 }
 
+// Sequence fields are counted per name (without regard to case) in document order; the stored
+// result shows only when the reading settings ignore sequences.
+TEST(RtfReaderText, SequenceFieldsAreNumberedPerName) {
+    auto seq = [](const char* instruction) {
+        return std::string("{\\field{\\*\\fldinst SEQ ") + instruction + "}{\\fldrslt\\b 9}}";
+    };
+    const std::string body = "A" + seq("Figure") + " B" + seq("Table \\\\* MERGEFORMAT") + " C" + seq("figure") + " D" +
+                             seq("Figure \\\\c") + " E" + seq("Figure \\\\r 7") + " F" + seq("Figure \\\\* ROMAN") +
+                             " G" + seq("Figure \\\\h") + " H" + seq("Figure \\\\* alphabetic") + " I" +
+                             seq("Table \\\\n \\\\* ALPHABETIC");
+    EXPECT_EQ(allText(load(doc(body)).doc), "A1 B1 C2 D2 E7 FVIII G Hj IB");
+
+    ReadSettings ignoring = viewSetup().settings;
+    ignoring.ignoreSequences = true;
+    EXPECT_EQ(allText(load(doc(body), ignoring).doc), "A9 B9 C9 D9 E9 F9 G9 H9 I9");
+}
+
 TEST(RtfReaderMalformed, StopsAndKeepsWhatWasReadIncludingTheLastRun) {
     const struct {
         std::string input;
