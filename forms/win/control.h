@@ -44,6 +44,9 @@ public:
     // Controls reached by Tab and the arrow keys, in the order of their TabOrder setting.
     virtual bool isTabStop() const { return false; }
     int tabOrder() const;
+    // A control drawn as part of its parent (a label): it stays below every windowed sibling, so
+    // a sibling that overlaps it is never clipped by it.
+    virtual bool drawnOnParent() const { return false; }
 
     // What assistive technology reads of the control (forms/win/accessible.h); false leaves the
     // window to the system's default object.

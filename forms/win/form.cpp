@@ -95,6 +95,13 @@ void Form::buildChildren(const LayoutObject& object, HWND parent) {
         }
         buildChildren(child, control->hwnd());
     }
+    // Children are stacked in creation order, the first on top; labels go to the bottom.
+    for (HWND child = GetWindow(parent, GW_CHILD); child;) {
+        const HWND next = GetWindow(child, GW_HWNDNEXT);
+        if (const Control* control = Control::fromWindow(child); control && control->drawnOnParent())
+            SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        child = next;
+    }
 }
 
 void Form::show() {

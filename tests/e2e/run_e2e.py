@@ -130,6 +130,11 @@ def case_window(case):
     faults = [f"{what} at {x},{y} is {hex_colour(window.pixel(x, y))}, expected about {colour}"
               for x, y, colour, tolerance, what in samples if not colour_near(window.pixel(x, y), colour, tolerance)]
     check(not faults, "; ".join(faults))
+    # The view's border starts at its top, y = 41: the title label (0, 0, 743 x 42) lies under it.
+    frame_left, frame_top = window.pixel(228, 200), [window.pixel(x, 41) for x in range(240, 720, 40)]
+    check(all(pixel == frame_left for pixel in frame_top),
+          f"the view's top frame row (y = 41) is {[hex_colour(p) for p in frame_top]}, expected its left "
+          f"frame's {hex_colour(frame_left)}")
     run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 

@@ -13,6 +13,7 @@ namespace jov::widgets {
 class SmoothLabel : public PaintedControl {
 public:
     explicit SmoothLabel(const forms::ComponentContext& context);
+    bool drawnOnParent() const override { return true; }
 
     // Static text: its caption.
     bool describeAccessible(forms::AccessibleFacts& facts) const override;
@@ -22,7 +23,6 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-
     std::wstring text_;
     LayoutFont font_;
     Color colorStart_, colorEnd_;
