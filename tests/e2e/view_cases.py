@@ -201,6 +201,35 @@ def case_view_focus(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+LAST_LINE = "\u00a9 2026 JOV. T\u00e0i li\u1ec7u n\u00e0y \u0111i k\u00e8m \u0111\u0129a c\u00e0i \u0111\u1eb7t."
+
+
+def case_view_keyboard_down(case):
+    """Reading with the Down key from the top of the introduction goes through its table and reaches
+    the last line: End, Shift+Home and Ctrl+C then copy exactly that line, and the view shows the
+    document's end as Ctrl+End does."""
+    run = case.start(case.medium())
+    time.sleep(1.0)
+    run.focus()
+    run.click(VIEW_LEFT + MARGIN + 40, VIEW_TOP + 20)
+    run.keys("ctrl+Home")
+    case.display.run("xdotool", "key", "--clearmodifiers", "--repeat", "150", "--delay", "30", "Down")
+    time.sleep(1.0)
+    shown = window_image(case, run, "keyboard_down")
+    run.keys("End", "shift+Home", "ctrl+c")
+    copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard")
+    copied = unicodedata.normalize("NFC", copied).strip()
+    check(copied == LAST_LINE, f"after Down the caret's line is {copied!r}, expected the last line {LAST_LINE!r}")
+    run.keys("ctrl+End")
+    time.sleep(0.5)
+    at_end = window_image(case, run)
+    rows = range(VIEW_TOP, VIEW_BOTTOM)
+    check(all(shown.pixel(x, y) == at_end.pixel(x, y) for y in rows for x in range(VIEW_LEFT + MARGIN, TEXT_RIGHT, 7)),
+          "the view did not follow the caret to the document's end")
+    run.alt_f4()
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
 def shift_of(before, after, shift):
     """How many bands of `before` show again `shift` pixels higher in `after`."""
     tops = {top for top, _ in after}
@@ -572,4 +601,5 @@ VIEW_CASES = {
     "view_empty": case_view_empty,
     "view_code_page_1258": case_view_code_page_1258,
     "view_many_fonts": case_view_many_fonts,
+    "view_keyboard_down": case_view_keyboard_down,
 }
