@@ -15,6 +15,7 @@ using std::min;
 
 #include "forms/user_error.h"
 #include "forms/win/wide_string.h"
+#include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/writers/rtf_writer.h"
@@ -22,9 +23,6 @@ using std::min;
 
 namespace jov::richtext {
 namespace {
-
-constexpr int kWriteAttempts = 5;
-constexpr DWORD kPauseStepMs = 250;  // the n-th failed attempt waits n * 250 ms
 
 std::u16string systemErrorText(DWORD code) {
     wchar_t* text = nullptr;
@@ -41,7 +39,7 @@ std::u16string systemErrorText(DWORD code) {
 }
 
 [[noreturn]] void throwCannotOpen() {
-    throw forms::UserError(u"Cannot open clipboard: " + systemErrorText(GetLastError()));
+    throw forms::UserError(cannotOpenClipboardMessage(systemErrorText(GetLastError())));
 }
 
 // The single picture that `range` covers exactly, or null.
@@ -150,11 +148,8 @@ void copyToClipboard(HWND owner, const Document& document, const DocRange& range
     EmptyClipboard();
     CloseClipboard();
 
-    for (int attempt = 1;; ++attempt) {
-        if (OpenClipboard(owner)) break;
-        if (attempt == kWriteAttempts) throwCannotOpen();
-        Sleep(kPauseStepMs * DWORD(attempt));
-    }
+    if (!openClipboardWithRetries([&] { return OpenClipboard(owner) != FALSE; }, [](int ms) { Sleep(DWORD(ms)); }))
+        throwCannotOpen();
     for (ClipboardItem& item : items) put(item);
     CloseClipboard();
 }

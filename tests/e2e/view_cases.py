@@ -370,10 +370,25 @@ def build_helper(case, source_name, *options):
     return program
 
 
+BUSY_CLIPBOARD_MESSAGE = "Cannot open clipboard: Access denied."
+
+
+def box_text(case, reader):
+    """The lines of text of the launcher's message box, read by a helper inside the same Wine prefix."""
+    output = os.path.join(case.temp, "box.txt")
+    done = subprocess.run([WINE64, reader, windows_path(output)], env=wine_environment(case.args.prefix, case.display.name),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    check(done.returncode == 0, f"the box reader found no message box (exit code {done.returncode})")
+    with open(output, encoding="utf-8") as text:
+        return [line.strip() for line in text if line.strip()]
+
+
 def case_view_busy_clipboard(case):
     """While another program holds the clipboard open, Ctrl+C shows the error box titled with the
-    application title and the launcher carries on; the selection stays, so a later Ctrl+C copies it."""
+    application title, saying "Cannot open clipboard: " and the system's text, and the launcher carries on;
+    the selection stays, so a later Ctrl+C copies it."""
     holder = build_helper(case, "view_clipboard_holder.cpp", "-mwindows")
+    reader = build_helper(case, "view_box_reader.cpp", "-mwindows")
     run = case.start(case.medium())
     time.sleep(1.0)
     image, bands = view_bands(case, run)
@@ -395,6 +410,8 @@ def case_view_busy_clipboard(case):
             case.save_screen("busy-clipboard")
             title = case.display.run("xdotool", "getwindowname", str(boxes[0])).strip()
             check(title == "Jov10s", f"the error box is titled {title!r}, expected the application title 'Jov10s'")
+            shown = box_text(case, reader)
+            check(shown == [BUSY_CLIPBOARD_MESSAGE], f"the error box says {shown!r}, expected {BUSY_CLIPBOARD_MESSAGE!r}")
             case.display.run("xdotool", "windowfocus", "--sync", str(boxes[0]))
             run.keys("Return")
             wait_until(lambda: case.display.top_level_windows() == [run.window], 10, "the error box to close")
