@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
+#include "rtf_reader_fixture.h"
 #include "richtext/view/run_colors.h"
 #include "view_fixture.h"
 
@@ -75,6 +76,36 @@ TEST(ViewHover, AllPiecesOfTheLinkUnderTheMouseRepaintInTheHoverColour) {
     EXPECT_TRUE(f.view.onMouseMove(ViewFixture::at(1), 0, false).repaint.has_value());
     EXPECT_FALSE(f.view.hoveredLink().has_value());
     EXPECT_FALSE(f.view.onMouseMove(ViewFixture::at(0), 0, false).repaint.has_value());  // nothing changed
+}
+
+// Green underlined Arial 10 outside any hyperlink takes the sheet's link style 4 when read, and
+// then behaves as link text: the hand over it, the sheet's red while the mouse is over it.
+TEST(ViewHover, TextInTheLinkStyleOutsideAHyperlinkActsAsALink) {
+    rtf_fixture::Loaded loaded = rtf_fixture::load(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green128\\blue0;}\\f0\\fs20 plain {\\ul\\cf1 green}\\par}");
+    ASSERT_TRUE(loaded.result.ok());
+    FixedAdvanceMetrics metrics;
+    ViewController view(loaded.sheet, metrics);
+    view.setDocument(&loaded.doc);
+    view.setClientSize(300, 100);
+    view.relayout();
+    // Pieces: "plain " then "green"; a point in each.
+    const DisplayList& list = view.displayList();
+    ASSERT_EQ(list.pieces.size(), 2u);
+    ASSERT_EQ(loaded.doc.items[size_t(list.pieces[1].item)].styleNo, 4);
+    const Point overPlain{list.pieces[0].x + 2, list.lines[0].top + 2}, overGreen{list.pieces[1].x + 2, list.lines[0].top + 2};
+    EXPECT_EQ(view.cursorAt(overPlain), Cursor::IBeam);
+    EXPECT_EQ(view.onMouseMove(overGreen, 0, false).cursor, Cursor::Hand);
+    RecordingCanvas canvas;
+    view.paint(canvas, {0, 0, 300, 100});
+    const auto texts = canvas.of(CanvasCall::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].color, Color::fromRgb(0xFF0000));
+    EXPECT_EQ(texts[0].color, loaded.sheet.text(loaded.doc.items[size_t(list.pieces[0].item)].styleNo).color);
+    view.onMouseMove(overPlain, 0, false);
+    RecordingCanvas after;
+    view.paint(after, {0, 0, 300, 100});
+    EXPECT_EQ(after.of(CanvasCall::Text).at(1).color, Color::fromRgb(0x008000));
 }
 
 TEST(ViewPaint, SelectedTextIsDrawnInTheSelectionColoursEvenWithoutFocus) {
