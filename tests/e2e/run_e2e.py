@@ -256,7 +256,58 @@ def case_missing_introduction(case):
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
 
+def prefix_at_resolution(case, dpi):
+    """A copy of the shared prefix whose screen resolution is `dpi`: the shared one stays at 96."""
+    prefix = os.path.join(case.temp, f"prefix-{dpi}")
+    shutil.copytree(case.args.prefix, prefix, symlinks=True)
+    value = f'"LogPixels"=dword:{dpi:08x}\n'
+    for name, key in (("user.reg", "[Control Panel\\\\Desktop]"),
+                      ("system.reg", "[System\\\\CurrentControlSet\\\\Hardware Profiles\\\\Current\\\\Software\\\\Fonts]")):
+        path = os.path.join(prefix, name)
+        with open(path, encoding="utf-8", newline="") as reg:
+            lines = reg.readlines()
+        start = next(i for i, line in enumerate(lines) if line.startswith(key))
+        end = start + 1
+        while end < len(lines) and lines[end].strip():
+            end += 1
+        kept = [line for line in lines[start + 1:end] if not line.startswith('"LogPixels"')]
+        with open(path, "w", encoding="utf-8", newline="") as reg:
+            reg.writelines(lines[:start + 1] + kept + [value] + lines[end:])
+    return prefix
+
+
+def case_scaling(case):
+    """At 120 and 144 dots per inch the window and its controls are scaled by resolution / 96: the
+    client size, and the view's place (its top frame row and its left frame column)."""
+    for dpi in (120, 144):
+        medium = case.medium(f"medium-{dpi}")
+        prefix = prefix_at_resolution(case, dpi)
+        if case.display is None:
+            case.display = Display(os.path.join(case.artifacts, "xvfb.log"))
+        run = LauncherRun(case.display, prefix, os.path.join(medium, "JOV10S.exe"), medium,
+                          os.path.join(case.artifacts, "wine.log"))
+        case.runs.append(run)
+        run.wait_for_window()
+        time.sleep(1.0)
+        scaled = lambda length: (length * dpi + 48) // 96  # rounded like MulDiv
+        left, top, width, height = case.display.geometry(run.window)
+        check((width, height) == (scaled(CLIENT_WIDTH), scaled(CLIENT_HEIGHT)),
+              f"at {dpi} dpi the window is {width}x{height}, expected {scaled(CLIENT_WIDTH)}x{scaled(CLIENT_HEIGHT)}")
+        window = case.display.screenshot().crop(left, top, width, height)
+        window.save_png(os.path.join(case.artifacts, f"window-{dpi}.png"))
+        view_left, view_top = scaled(228), scaled(41)
+        frame = window.pixel(view_left, scaled(200))
+        check(not colour_near(frame, "#A3ADF3", 24) and window.pixel(view_left - 1, scaled(200)) != frame,
+              f"at {dpi} dpi the view's left frame is not at x = {view_left}")
+        row = [window.pixel(x, view_top) for x in range(view_left + 12, view_left + scaled(500), 40)]
+        check(all(pixel == frame for pixel in row), f"at {dpi} dpi the view's top frame is not at y = {view_top}")
+        run.alt_f4()
+        check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+        run.close()
+
+
 CASES = {
+    "scaling": case_scaling,
     "window": case_window,
     "launch_paths": case_launch_paths,
     "mouse": case_mouse,
