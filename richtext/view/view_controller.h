@@ -129,6 +129,9 @@ public:
     Point scrollPosition() const { return scroll_; }
     // Where the hidden caret lies, in client pixels; empty when nothing is laid out.
     Rect caretClientRect();
+    // The hidden caret's place in client pixels: its x, and the top and bottom of its line (inside a
+    // table cell too); empty when nothing is shown.
+    Rect caretRect();
     // The area the document is shown in: the client less the visible scroll bars.
     int viewWidth() const;
     int viewHeight() const;

@@ -178,9 +178,12 @@ protected:
             view.onKey(step.key, step.modifiers);
             EXPECT_EQ(caret().path, step.expected.path) << step.note;
             EXPECT_EQ(caret().at, step.expected.at) << step.note;
-            const Rect shown = caretRectInRoot(layouter, view.displayList(), caret());
-            EXPECT_GE(shown.top, view.scrollPosition().y) << step.note;
-            EXPECT_LE(shown.bottom, view.scrollPosition().y + view.viewHeight()) << step.note;
+            const Rect shown = view.caretRect();  // client pixels
+            EXPECT_EQ(shown, caretRectInRoot(layouter, view.displayList(), caret())
+                                 .offset(-view.scrollPosition().x, -view.scrollPosition().y))
+                << step.note;
+            EXPECT_GE(shown.top, 0) << step.note;
+            EXPECT_LE(shown.bottom, view.viewHeight()) << step.note;
         }
     }
     Layouter layouter{sheet, metrics};
