@@ -12,6 +12,7 @@ packages=(
   wine64 fonts-wine fonts-liberation fonts-noto-core  # running the win64 program (Noto: Vietnamese)
   xvfb xdotool x11-utils xclip imagemagick            # display, input, window facts, screenshots
   xorriso osslsigncode openssl                        # the disc image, signing the launcher
+  openbox                                             # a window manager for the show-command test
 )
 
 missing=()

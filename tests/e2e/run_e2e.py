@@ -11,6 +11,7 @@ and checks what the user would see or cause: the window's place and colours, wha
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -19,8 +20,9 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts")]
 import make_medium  # noqa: E402
-from wine_desktop import (WORK_AREA, Display, Failure, LauncherRun, StandinLog, check, colour_near,  # noqa: E402
-                          hex_colour, prepare_prefix, split_command_line, windows_path)
+from wine_desktop import (WINDOW_NAME, WORK_AREA, Display, Failure, LauncherRun, StandinLog, check,  # noqa: E402
+                          colour_near, end_process, hex_colour, prepare_prefix, split_command_line, wait_until,
+                          windows_path)
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 743, 449
 
@@ -306,7 +308,61 @@ def case_scaling(case):
         run.close()
 
 
+def case_show_commands(case):
+    """Under a window manager (openbox), started with the maximised show command the window fills the
+    work area; with the minimised-not-activated one it starts iconic, and opens in its normal size
+    when restored."""
+    case.display = Display(os.path.join(case.artifacts, "xvfb.log"))
+    with open(os.path.join(case.artifacts, "openbox.log"), "ab") as log:
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=case.display.name),
+                                   stdout=log, stderr=subprocess.STDOUT)
+    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
+    starter = os.path.join(case.temp, "starter.exe")
+    subprocess.run([compiler, "-O2", "-municode", "-mwindows", "-static", "-s",
+                    os.path.join(HERE, "show_command_starter.cpp"), "-o", starter], check=True, timeout=120)
+    try:
+        wait_until(lambda: case.display.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_result=False)
+                   .count("window id"), 20, "the window manager")
+        medium = case.medium()
+        run = LauncherRun(case.display, case.args.prefix, os.path.join(medium, "JOV10S.exe"), medium,
+                          os.path.join(case.artifacts, "wine.log"), starter=(starter, 3))  # SW_SHOWMAXIMIZED
+        case.runs.append(run)
+        run.wait_for_window()
+        time.sleep(1.0)
+        left, top, width, height = case.display.geometry(run.window)
+        case.save_screen("maximised")
+        check(width > CLIENT_WIDTH and height > CLIENT_HEIGHT,
+              f"started maximised the window is {width}x{height} at {left},{top}, expected it to fill the screen")
+        run.alt_f4()
+        check(run.wait_for_exit() == 0, "Alt+F4 did not end the maximised launcher with code 0")
+        run.close()  # the prefix's server goes before the next run starts its own
+
+        run = LauncherRun(case.display, case.args.prefix, os.path.join(medium, "JOV10S.exe"), medium,
+                          os.path.join(case.artifacts, "wine.log"), starter=(starter, 7))  # SW_SHOWMINNOACTIVE
+        case.runs.append(run)
+        def iconic():
+            check(run.process.poll() is None, f"the launcher ended early with code {run.process.returncode}")
+            found = case.display.run("xdotool", "search", "--name", f"^{WINDOW_NAME}$", check_result=False).split()
+            states = [case.display.run("xprop", "-id", w, "WM_STATE", check_result=False) for w in found]
+            return [int(w) for w, state in zip(found, states) if "Iconic" in state]
+        window = wait_until(iconic, 60, "the window, minimised")[0]
+        case.save_screen("minimised")
+        check(not case.display.visible_windows("--name", f"^{WINDOW_NAME}$"), "the minimised window is shown")
+        case.display.run("xdotool", "windowactivate", str(window), check_result=False)
+        run.window = wait_until(lambda: case.display.visible_windows("--name", f"^{WINDOW_NAME}$"), 20,
+                                "the window, restored")[0]
+        time.sleep(1.0)
+        _, _, width, height = case.display.geometry(run.window)
+        check((width, height) == (CLIENT_WIDTH, CLIENT_HEIGHT),
+              f"restored the window is {width}x{height}, expected {CLIENT_WIDTH}x{CLIENT_HEIGHT}")
+        run.alt_f4()
+        check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+    finally:
+        end_process(manager)
+
+
 CASES = {
+    "show_commands": case_show_commands,
     "scaling": case_scaling,
     "window": case_window,
     "launch_paths": case_launch_paths,
