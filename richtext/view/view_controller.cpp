@@ -109,12 +109,6 @@ ViewActions ViewController::scrollTo(int x, int y) {
     return a;
 }
 
-Rect ViewController::caretRect() {
-    if (!document_) return {};
-    const Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
-    return caret.empty() ? caret : caret.offset(-scroll_.x, -scroll_.y);
-}
-
 ViewActions ViewController::scrollCaretIntoView() {
     Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
     if (caret.empty()) return {};
@@ -129,6 +123,7 @@ ViewActions ViewController::scrollCaretIntoView() {
 }
 
 Rect ViewController::caretClientRect() {
+    if (!document_) return {};
     const Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
     return caret.empty() ? caret : caret.offset(-scroll_.x, -scroll_.y);
 }

@@ -127,11 +127,9 @@ public:
     const std::optional<HoveredLink>& hoveredLink() const { return hovered_; }
     ScrollBars scrollBars() const;
     Point scrollPosition() const { return scroll_; }
-    // Where the hidden caret lies, in client pixels; empty when nothing is laid out.
-    Rect caretClientRect();
     // The hidden caret's place in client pixels: its x, and the top and bottom of its line (inside a
-    // table cell too); empty when nothing is shown.
-    Rect caretRect();
+    // table cell too); empty when nothing is laid out.
+    Rect caretClientRect();
     // The area the document is shown in: the client less the visible scroll bars.
     int viewWidth() const;
     int viewHeight() const;

@@ -178,7 +178,7 @@ protected:
             view.onKey(step.key, step.modifiers);
             EXPECT_EQ(caret().path, step.expected.path) << step.note;
             EXPECT_EQ(caret().at, step.expected.at) << step.note;
-            const Rect shown = view.caretRect();  // client pixels
+            const Rect shown = view.caretClientRect();  // client pixels
             EXPECT_EQ(shown, caretRectInRoot(layouter, view.displayList(), caret())
                                  .offset(-view.scrollPosition().x, -view.scrollPosition().y))
                 << step.note;
