@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/jov80p.h"
+#include "common/win/system_library.h"
 #include "forms/win/application.h"
 #include "forms/win/error_box.h"
 #include "forms/win/resource_text.h"
@@ -11,6 +12,7 @@
 #include "widgets/win/standard_widgets.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    jov::win::restrictDllSearch();  // before anything loads a DLL: none from the medium's folder
     jov::forms::Application application;  // COM, single-threaded apartment
     jov::widgets::GdiplusSession gdiplus;
     jov::forms::ControlRegistry registry;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built JOV10S.exe: the expected PE kind (win32: PE32 for i386; win64: PE32+ for x86-64), the
-# Windows GUI subsystem, and imports from Windows' own DLLs only, so the program runs from the medium
-# without any runtime DLL beside it.
+# Windows GUI subsystem, and imports from Windows' known DLLs only. Windows takes a known DLL from
+# System32 always, but looks for any other DLL in the program's folder first, where the medium may
+# hold anything: other system DLLs are delay-loaded or loaded at run time from System32.
 #   check_imports.sh win32|win64 JOV10S.exe
 set -euo pipefail
 kind=$1 exe=$2
@@ -13,10 +14,9 @@ case $kind in
 esac
 [ -f "$exe" ] || { echo "FAIL $exe: missing" >&2; exit 1; }
 
-# DLLs that every supported Windows has (Vista to 10).
-system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll imm32.dll kernel32.dll msimg32.dll
-  msvcrt.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll
-  winmm.dll)
+# Known DLLs of every Windows from 7 on (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs).
+system_dlls=(advapi32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
+  psapi.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll)
 
 headers=$("$objdump" -p "$exe" 2>&1) || { echo "FAIL $exe: not a $format file" >&2; exit 1; }
 faults=()

@@ -1,23 +1,20 @@
 #include "forms/win/window_placement.h"
 
+#include "common/win/system_library.h"
+
 namespace jov::forms {
 namespace {
 
 // GetDpiForMonitor exists from Windows 8.1 on; looked up at run time so the program starts on
-// older systems. Loaded from the system folder only, never from the medium beside the program.
+// older systems.
 bool monitorDpi(HWND window, UINT& dpi) {
-    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
-    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, kSearchSystem32);
-    if (!shcore) return false;
     using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    const auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitorFunction>(
-        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    const auto getDpiForMonitor = win::systemFunction<GetDpiForMonitorFunction>("shcore.dll", "GetDpiForMonitor");
     UINT dpiX = 0, dpiY = 0;
     const bool found = getDpiForMonitor &&
                        SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY),
                                                   0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY)) &&
                        dpiY > 0;
-    FreeLibrary(shcore);
     if (found) dpi = dpiY;
     return found;
 }

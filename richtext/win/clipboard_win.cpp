@@ -13,6 +13,7 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "common/win/system_library.h"
 #include "forms/user_error.h"
 #include "forms/win/wide_string.h"
 #include "richtext/view/clipboard_open.h"
@@ -54,6 +55,7 @@ const Picture* onlyPicture(const Document& document, const DocRange& range) {
 
 // A packed DIB (header, then bottom-up 32-bit rows) of a raster picture, decoded with GDI+.
 std::string dibOf(const Picture& picture) {
+    if (!win::systemLibrary("gdiplus.dll")) return {};
     IStream* stream = streamOf(picture);
     if (!stream) return {};
     std::string dib;

@@ -10,6 +10,8 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "common/win/system_library.h"
+
 namespace jov::richtext {
 
 struct PictureCache::Decoded {
@@ -27,6 +29,7 @@ struct PictureCache::Decoded {
 namespace {
 
 std::unique_ptr<Gdiplus::Bitmap> decodeBitmap(const Picture& picture) {
+    if (!win::systemLibrary("gdiplus.dll")) return nullptr;  // no GDI+: shown as a picture that cannot be read
     IStream* stream = streamOf(picture);
     if (!stream) return nullptr;
     // A copy in memory of its own, so that the decoded picture no longer needs the stream.
@@ -105,7 +108,7 @@ void PictureCache::draw(HDC dc, const Picture& picture, const RECT& bounds) {
     const Decoded& d = decoded(picture);
     if (d.metafile) {
         PlayEnhMetaFile(dc, d.metafile, &bounds);
-    } else if (d.bitmap) {
+    } else if (d.bitmap) {  // decoded, so GDI+ is there
         Gdiplus::Graphics graphics(dc);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         graphics.DrawImage(d.bitmap.get(), Gdiplus::Rect(bounds.left, bounds.top, width, height));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "common/win/system_library.h"
 #include "forms/layout_values.h"
 #include "forms/user_error.h"
 #include "forms/win/form.h"
@@ -139,7 +140,7 @@ RichView::~RichView() {
 
 void RichView::openTheme() {
     if (theme_) CloseThemeData(static_cast<HTHEME>(theme_));
-    theme_ = hwnd() && IsAppThemed() ? OpenThemeData(hwnd(), L"Edit") : nullptr;
+    theme_ = hwnd() && win::systemLibrary("uxtheme.dll") && IsAppThemed() ? OpenThemeData(hwnd(), L"Edit") : nullptr;
 }
 
 void RichView::paintThemedBorder() {

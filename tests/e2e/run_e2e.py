@@ -51,11 +51,11 @@ class Case:
         self.media.append(folder)
         return folder
 
-    def start(self, medium, working_dir=None, window_timeout=60):
+    def start(self, medium, working_dir=None, window_timeout=60, extra_env=None):
         if self.display is None:
             self.display = Display(os.path.join(self.artifacts, "xvfb.log"))
         run = LauncherRun(self.display, self.args.prefix, os.path.join(medium, "JOV10S.exe"),
-                          working_dir or medium, os.path.join(self.artifacts, "wine.log"))
+                          working_dir or medium, os.path.join(self.artifacts, "wine.log"), extra_env=extra_env)
         self.runs.append(run)
         run.wait_for_window(window_timeout)
         return run
@@ -376,6 +376,8 @@ from view_cases import VIEW_CASES  # noqa: E402  (the introduction view's cases)
 CASES.update(VIEW_CASES)
 from accessibility_cases import ACCESSIBILITY_CASES  # noqa: E402  (read as assistive technology reads it)
 CASES.update(ACCESSIBILITY_CASES)
+from trust_cases import TRUST_CASES  # noqa: E402  (planted DLLs, missing system DLLs)
+CASES.update(TRUST_CASES)
 
 
 def main(argv):
@@ -388,6 +390,7 @@ def main(argv):
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--planted-dll", help="the marker DLL that trust cases plant beside the launcher")
     args = parser.parse_args(argv)
     os.makedirs(args.artifacts, exist_ok=True)
     if args.case == "prefix":

@@ -295,12 +295,13 @@ def split_command_line(command_line):
 class LauncherRun:
     """One run of the launcher from `working_dir` on `display`, with its own wineserver."""
 
-    def __init__(self, display, prefix, launcher, working_dir, log_path, starter=None):
+    def __init__(self, display, prefix, launcher, working_dir, log_path, starter=None, extra_env=None):
         """`starter`: (a Windows program that starts another with a show command, the command's number);
         without it the launcher is run directly."""
         self.display = display
         self.log = open(log_path, "ab")
         env = wine_environment(prefix, display.name)
+        env.update(extra_env or {})
         self.server = WineServer(prefix, env, self.log)
         command = [WINE64, starter[0], str(starter[1]), windows_path(launcher)] if starter else [WINE64, launcher]
         self.process = subprocess.Popen(command, cwd=working_dir, env=env, stdout=self.log, stderr=subprocess.STDOUT)

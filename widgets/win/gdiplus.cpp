@@ -1,8 +1,11 @@
 #include "widgets/win/gdiplus.h"
 
+#include "common/win/system_library.h"
+
 namespace jov::widgets {
 
 GdiplusSession::GdiplusSession() {
+    if (!win::systemLibrary("gdiplus.dll")) return;  // no GDI+: the widgets paint without it
     Gdiplus::GdiplusStartupInput input;
     if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
 }

@@ -16,6 +16,8 @@ using std::min;
 
 namespace jov::widgets {
 
+// GDI+ is delay-loaded from the system folder; where the system lacks it, nothing of it may be
+// called, and the widgets draw what plain GDI gives.
 class GdiplusSession {
 public:
     GdiplusSession();

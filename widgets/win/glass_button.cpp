@@ -1,6 +1,7 @@
 #include "widgets/win/glass_button.h"
 
 #include <oleacc.h>
+#include "common/win/system_library.h"
 
 #include "forms/layout_values.h"
 #include "forms/win/system_colors.h"
@@ -74,7 +75,7 @@ void GlassButton::paint(HDC dc) const {
     const RECT area = forms::clientRect(hwnd());
     const GlassButtonGeometry shape =
         glassButtonGeometry(area.right, area.bottom, static_cast<float>(form().scale(kCornerRadius96)));
-    {
+    if (win::systemLibrary("gdiplus.dll")) {
         Gdiplus::Graphics graphics(dc);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);

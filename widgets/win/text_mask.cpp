@@ -48,7 +48,7 @@ void TextMask::colorize(const std::function<uint32_t(int)>& rowColor) {
 void TextMask::blendOnto(HDC destination) const {
     if (!dc_) return;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(destination, 0, 0, width_, height_, dc_, 0, 0, width_, height_, blend);
+    GdiAlphaBlend(destination, 0, 0, width_, height_, dc_, 0, 0, width_, height_, blend);
 }
 
 }  // namespace jov::widgets
