@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "forms/win/error_box.h"
 #include "forms/win/keyboard_navigation.h"
 
 namespace jov::forms {
@@ -19,7 +20,10 @@ int Application::run(Form& mainForm) {
     mainForm.show();
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (handleNavigationKey(message)) continue;
+        // Outside any window procedure, so guarded here: a failed move of the focus drops the key.
+        const bool navigated = guardedCall([&] { return handleNavigationKey(message); },
+                                           [&] { showCurrentException(mainForm.hwnd()); }, [] { return true; });
+        if (navigated) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -1,6 +1,7 @@
 #include "forms/win/control.h"
 
 #include "forms/layout_values.h"
+#include "forms/win/error_box.h"
 
 namespace jov::forms {
 namespace {
@@ -82,7 +83,8 @@ LRESULT CALLBACK Control::windowProc(HWND window, UINT message, WPARAM wParam, L
         control->hwnd_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return control->handleMessage(message, wParam, lParam);
+    return handleMessageGuarded(window, message, wParam, lParam,
+                                [&] { return control->handleMessage(message, wParam, lParam); });
 }
 
 void alignChildControls(HWND parent) {

@@ -238,7 +238,8 @@ LRESULT CALLBACK Form::windowProc(HWND window, UINT message, WPARAM wParam, LPAR
         PostQuitMessage(0);
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return form->handleMessage(message, wParam, lParam);
+    return handleMessageGuarded(window, message, wParam, lParam,
+                                [&] { return form->handleMessage(message, wParam, lParam); });
 }
 
 }  // namespace jov::forms
