@@ -2,14 +2,15 @@
 # Smoke test of the shipped 32-bit program, build/win32/JOV10S.exe, on Linux: 32-bit code runs here
 # only through qemu-i386 (user-mode emulation) under Debian's 32-bit Wine loader, so this is slow
 # (about seven minutes the first time, half of it preparing the prefix's 32-bit side; the window takes
-# three minutes to show) and not part of scripts/test.sh. It shows the launcher on a demo medium on a
+# three minutes to show); scripts/test.sh runs it last, as root. It shows the launcher on a demo medium on a
 # private Xvfb display, checks that the window appears with its size, saves build/win32-smoke.png,
 # clicks the user-guide button (the stand-in must log the reader's call) and the exit button, and
 # expects exit code 0.
 #
 # Needs root: it installs qemu-user-static and wine32:i386, and registers qemu-i386 with binfmt_misc for
-# the run only. The registration is switched off again at the end, whatever happened: while it is on,
-# every new 64-bit Wine prefix also prepares a 32-bit side under emulation, which takes minutes.
+# the run only. The registration is switched off again on every way out (failure, Ctrl+C, TERM from a
+# time-out): while it is on, every new 64-bit Wine prefix on the machine also prepares a 32-bit side
+# under emulation, which takes minutes.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -62,6 +63,10 @@ cleanup() {
   if [ -f "$entry" ]; then echo 0 >"$entry"; fi
 }
 trap cleanup EXIT
+# Signals end the script through exit, so the EXIT trap runs for them too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Register i386 ELF programs with qemu for this run (the standard magic and mask of i386 ELF files).
 mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt"
@@ -80,7 +85,7 @@ wine_env "$prefix"
 start_wineserver persistent
 if [ ! -f "$prefix/.jov-ready" ]; then
   echo "Preparing $prefix with its 32-bit side under emulation (several minutes) ..."
-  "$WINE64" wineboot -i >"$prefix.log" 2>&1
+  timeout 900 "$WINE64" wineboot -i >"$prefix.log" 2>&1
   "$WINE64" regedit /S "Z:${root//\//\\}\\scripts\\wine_prefix.reg" >>"$prefix.log" 2>&1
   touch "$prefix/.jov-ready"
 fi

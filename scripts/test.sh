@@ -7,6 +7,8 @@
 #      and runs all its tests with CTest: the unit tests (label unit) and the Wine ones (label e2e)
 #   4. builds the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
 #   5. runs the fuzz targets for a bounded time, when scripts/fuzz.sh exists
+#   6. runs the shipped 32-bit program under emulation (scripts/smoke_win32.sh), when run as root on a
+#      machine where binfmt_misc can be mounted; otherwise the step is reported as skipped, with why
 # Every step runs even when an earlier one failed, so one run shows all faults; the exit code is
 # non-zero when any step failed. Build output goes to build/test-logs/ and is shown when it fails.
 set -uo pipefail
@@ -67,6 +69,26 @@ step_shown ctest-asan ctest --preset asan -j2 --timeout 900
 # Fuzzing hook: scripts/fuzz.sh builds the fuzz preset and runs each target for a bounded time.
 if [ -f scripts/fuzz.sh ]; then
   step_shown fuzz bash scripts/fuzz.sh
+fi
+
+# The shipped win32 program under qemu-i386, last: it registers the emulator with binfmt_misc for its
+# run. A time-out or Ctrl+C ends it through its own trap, which removes the registration; should it
+# have to be killed, or this script be interrupted, it is removed here as well.
+binfmt=/proc/sys/fs/binfmt_misc
+smoke_skip=
+if [ "$(id -u)" -ne 0 ]; then
+  smoke_skip="not root: registering qemu-i386 with binfmt_misc needs root"
+elif ! { mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; }; then
+  smoke_skip="binfmt_misc cannot be mounted here (a container without it?)"
+fi
+if [ -n "$smoke_skip" ]; then
+  echo "== smoke-win32: skipped ($smoke_skip)"
+  summary+=("$(printf 'SKIPPED       smoke-win32 (%s)' "$smoke_skip")")
+else
+  disable_emulation() { if [ -f "$binfmt/qemu-i386" ]; then echo 0 >"$binfmt/qemu-i386"; fi; }
+  trap disable_emulation EXIT
+  step_shown smoke-win32 timeout --foreground --kill-after=60 1800 bash scripts/smoke_win32.sh
+  disable_emulation
 fi
 
 echo
