@@ -391,6 +391,7 @@ def main(argv):
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--planted-dll", help="the marker DLL that trust cases plant beside the launcher")
+    parser.add_argument("--throwing-window", help="the program whose guarded window procedure throws")
     args = parser.parse_args(argv)
     os.makedirs(args.artifacts, exist_ok=True)
     if args.case == "prefix":

@@ -5,7 +5,7 @@ that the system lacks costs the looks it gives, never the program. Run through r
 import os
 import shutil
 
-from wine_desktop import StandinLog, check
+from wine_desktop import StandinLog, check, wait_until
 
 GUIDE, EXIT = (113, 104), (113, 319)  # button centres in window coordinates
 GUIDE_READER = "PdfFiles\\FoxitReader\\Foxit Reader.exe"
@@ -55,7 +55,32 @@ def case_missing_system_dlls(case):
     use_and_exit(case, case.medium(), overrides(("gdiplus", "uxtheme"), ""))
 
 
+def case_guarded_window(case):
+    """A window procedure guarded as the launcher's are throws on every click (out of memory, then
+    a plain error): each click shows the error box, titled after the program's file name, and once
+    it is closed the program goes on; Alt+F4 then ends it with code 0."""
+    check(case.args.throwing_window, "--throwing-window is needed")
+    folder = os.path.join(case.temp, "guarded")
+    os.makedirs(folder)
+    shutil.copy(case.args.throwing_window, os.path.join(folder, "JOV10S.exe"))
+    run = case.start(folder)
+    for click in (1, 2):
+        run.click(300, 200)
+        boxes = wait_until(lambda: case.display.visible_windows("--name", "^Jov10s$"), 30,
+                           f"the error box \"Jov10s\" after click {click}")
+        case.save_screen(f"error-box-{click}")
+        left, top, width, height = case.display.geometry(boxes[0])
+        case.display.move_pointer(left + width // 2, top + 8)
+        case.display.run("xdotool", "windowfocus", "--sync", str(boxes[0]))
+        case.display.run("xdotool", "key", "Return")
+        wait_until(lambda: not case.display.visible_windows("--name", "^Jov10s$"), 30, "the error box to close")
+        check(run.is_shown(), f"the program is gone after the error of click {click}")
+    run.alt_f4()
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the program with code 0")
+
+
 TRUST_CASES = {
+    "guarded_window": case_guarded_window,
     "planted_dlls": case_planted_dlls,
     "missing_system_dlls": case_missing_system_dlls,
 }
