@@ -49,18 +49,21 @@ prefix=$root/build/wineprefix-win32
 end_prefix_processes() {
   local environ
   for environ in /proc/[0-9]*/environ; do
-    if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+    if grep -qzxF "WINEPREFIX=$prefix" "$environ" 2>/dev/null; then
       environ=${environ%/environ}
       kill -9 "${environ#/proc/}" 2>/dev/null || true
     fi
   done
 }
+# The emulator's registration goes first: ending the programs may take long enough under load for a
+# time-out's final KILL to cut the rest short.
 cleanup() {
+  set +e
+  if [ -f "$entry" ]; then echo 0 >"$entry"; fi
   stop_pid "$launcher_pid"
   stop_pid "$WINESERVER_PID" 20
   end_prefix_processes
   stop_pid "$XVFB_PID"
-  if [ -f "$entry" ]; then echo 0 >"$entry"; fi
 }
 trap cleanup EXIT
 # Signals end the script through exit, so the EXIT trap runs for them too.

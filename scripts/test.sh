@@ -87,7 +87,7 @@ if [ -n "$smoke_skip" ]; then
 else
   disable_emulation() { if [ -f "$binfmt/qemu-i386" ]; then echo 0 >"$binfmt/qemu-i386"; fi; }
   trap disable_emulation EXIT
-  step_shown smoke-win32 timeout --foreground --kill-after=60 1800 bash scripts/smoke_win32.sh
+  step_shown smoke-win32 timeout --foreground --kill-after=120 1800 bash scripts/smoke_win32.sh
   disable_emulation
 fi
 
