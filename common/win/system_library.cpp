@@ -2,8 +2,6 @@
 
 #include <delayimp.h>
 
-#include <map>
-#include <string>
 
 namespace jov::win {
 namespace {
@@ -15,11 +13,12 @@ HMODULE loadFromSystemFolder(const char* name) {
     // reject it as an invalid parameter, and there the full path has to do.
     if (const HMODULE module = LoadLibraryExA(name, nullptr, kSearchSystem32)) return module;
     if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, length) + '\\' + name;
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    char path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + 1 + lstrlenA(name) >= MAX_PATH) return nullptr;
+    path[length] = '\\';
+    lstrcpyA(path + length + 1, name);
+    return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 // The delay-load helper asks here first; it would fall back to the plain search order only for a DLL
@@ -45,14 +44,22 @@ void restrictDllSearch() {
 }
 
 HMODULE systemLibrary(const char* name) {
-    // One GUI thread: no lock. Missing DLLs are remembered too, so each is looked for once.
-    static std::map<std::string, HMODULE> modules;
-    std::string key(name);
-    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    const auto found = modules.find(key);
-    if (found != modules.end()) return found->second;
-    const HMODULE module = loadFromSystemFolder(key.c_str());
-    modules.emplace(std::move(key), module);
+    // One GUI thread: no lock. Missing DLLs are remembered too, so each is looked for once; the
+    // program uses a handful, and a name past the table is simply loaded again.
+    struct Entry {
+        char name[32];
+        HMODULE module;
+    };
+    static Entry entries[8];
+    static int count = 0;
+    for (int i = 0; i < count; ++i) {
+        if (lstrcmpiA(entries[i].name, name) == 0) return entries[i].module;
+    }
+    const HMODULE module = loadFromSystemFolder(name);
+    if (count < 8 && lstrlenA(name) < 32) {
+        lstrcpyA(entries[count].name, name);
+        entries[count++].module = module;
+    }
     return module;
 }
 
