@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "common/win/system_library.h"
 #include "forms/win/control.h"
 
 namespace jov::forms {
@@ -16,28 +17,11 @@ struct OleaccFunctions {
     decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
 };
 
-// Loaded once, from the system folder, and kept for the program's life (clients hold its objects).
+// Looked up once; oleacc.dll is no known DLL, so it comes from the system folder only.
 const OleaccFunctions& oleacc() {
-    static const OleaccFunctions functions = [] {
-        constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
-        HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, kSearchSystem32);
-        if (!module) {
-            // Systems without the flag (Vista and 7 before KB2533623): the full path of the system copy.
-            wchar_t path[MAX_PATH] = {};
-            const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-            if (length > 0 && length + 12 < MAX_PATH) {
-                lstrcatW(path, L"\\oleacc.dll");
-                module = LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-            }
-        }
-        OleaccFunctions found;
-        if (!module) return found;
-        found.lresultFromObject = reinterpret_cast<decltype(&LresultFromObject)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "LresultFromObject")));
-        found.createStdAccessibleObject = reinterpret_cast<decltype(&CreateStdAccessibleObject)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));
-        return found;
-    }();
+    static const OleaccFunctions functions{
+        win::systemFunction<decltype(&LresultFromObject)>("oleacc.dll", "LresultFromObject"),
+        win::systemFunction<decltype(&CreateStdAccessibleObject)>("oleacc.dll", "CreateStdAccessibleObject")};
     return functions;
 }
 

@@ -36,7 +36,7 @@ void AccessibleText::appendDocument(const Document& document, std::u16string_vie
             break;
         case ItemKind::ListMarker:
             if (item.payload >= 0 && size_t(item.payload) < document.markers.size()) {
-                text_ += document.markers[size_t(item.payload)].text;
+                text_ += document.markerText(item);
                 text_ += u'\t';
             }
             break;
