@@ -30,13 +30,13 @@ const std::map<std::string, ReadStatus> kRtfCorpus = {
     {"lists.rtf", ReadStatus::Ok},
     {"notes.rtf", ReadStatus::Ok},
     {"paragraphs.rtf", ReadStatus::Ok},
-    {"pictures.rtf", ReadStatus::BadPicture},
+    {"pictures.rtf", ReadStatus::Ok},  // data that does not decode shows the invalid picture
     {"plain_text.rtf", ReadStatus::Ok},
     {"tables.rtf", ReadStatus::Ok},
     {"truncated_bin.rtf", ReadStatus::UnexpectedEnd},
     {"unbalanced_group.rtf", ReadStatus::UnbalancedClose},
     {"unicode_escapes.rtf", ReadStatus::Ok},
-    {"written_by_our_writer.rtf", ReadStatus::BadPicture},
+    {"written_by_our_writer.rtf", ReadStatus::Ok},
 };
 
 const std::map<std::string, RvfError> kRvfCorpus = {
