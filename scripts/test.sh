@@ -64,7 +64,8 @@ step build-native build_preset native -DJOV_E2E_EXE="$root/build/win64/JOV10S.ex
 step_shown ctest-native ctest --preset native -j2 --timeout 600
 
 step build-asan build_preset asan
-step_shown ctest-asan ctest --preset asan -j2 --timeout 900
+# Only the unit tests: the release tests run no native code of ours and already ran above.
+step_shown ctest-asan ctest --preset asan -L unit -j2 --timeout 900
 
 # Fuzzing hook: scripts/fuzz.sh builds the fuzz preset and runs each target for a bounded time.
 if [ -f scripts/fuzz.sh ]; then
