@@ -23,17 +23,20 @@ constexpr char32_t kJamoLCount = 19, kJamoVCount = 21, kJamoTCount = 28;
 template <typename Range>
 const Range* rangeHolding(std::span<const Range> ranges, char32_t c) {
     auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
-                                  [](char32_t value, const Range& range) { return value < range.first; });
+                                  [](char32_t value, const Range& range) { return value < char32_t(range.first); });
     if (after == ranges.begin() || c > std::prev(after)->last) return nullptr;
     return &*std::prev(after);
 }
 
-bool isComposing(char32_t c) { return c >= kFirstComposing && rangeHolding(composingCharacters(), c); }
+bool isComposing(char32_t c) {
+    if (c < kFirstComposing) return false;
+    return c < 0x10000 ? rangeHolding(composing16(), c) != nullptr : rangeHolding(composing32(), c) != nullptr;
+}
 
 uint8_t combiningClass(char32_t c) {
     if (c < kFirstComposing) return 0;
-    const CombiningClassRange* range = rangeHolding(combiningClasses(), c);
-    return range ? range->combiningClass : 0;
+    auto classOf = [](const auto* range) { return range ? range->combiningClass : uint8_t(0); };
+    return c < 0x10000 ? classOf(rangeHolding(combiningClasses16(), c)) : classOf(rangeHolding(combiningClasses32(), c));
 }
 
 // The entry of a table sorted by `key` whose key is `value`, or null.

@@ -7,16 +7,22 @@
 
 namespace jov::richtext::unicode_data {
 
-struct CodeRange {
-    char32_t first, last;
-};
+// Code points of the BMP are kept in 16 bits; the few entries beyond it go in tables of full width.
 
+template <typename Code>
+struct CodeRange {
+    Code first, last;
+};
+using CodeRange16 = CodeRange<char16_t>;
+using CodeRange32 = CodeRange<char32_t>;
+
+template <typename Code>
 struct CombiningClassRange {
-    char32_t first, last;
+    Code first, last;
     uint8_t combiningClass;  // never 0: characters outside every range have class 0
 };
-
-// Code points of the BMP are kept in 16 bits; the few entries beyond it go in tables of full width.
+using CombiningClassRange16 = CombiningClassRange<char16_t>;
+using CombiningClassRange32 = CombiningClassRange<char32_t>;
 
 // A primary composite: `first` followed by `second` composes to `composite`, and `composite`
 // decomposes to them. Sorted by first, then second.
@@ -43,10 +49,12 @@ struct Singleton {
 using Singleton16 = Singleton<char16_t>;
 using Singleton32 = Singleton<char32_t>;
 
-std::span<const CombiningClassRange> combiningClasses();
+std::span<const CombiningClassRange16> combiningClasses16();
+std::span<const CombiningClassRange32> combiningClasses32();
 // The characters that can compose with, or be reordered after, the character before them: every
 // character of a class other than 0 and every second half of a composite, Hangul jamo included.
-std::span<const CodeRange> composingCharacters();
+std::span<const CodeRange16> composing16();
+std::span<const CodeRange32> composing32();
 std::span<const Composition16> compositions16();
 std::span<const Composition32> compositions32();
 // Indices into compositions16() in the order of their composites.
