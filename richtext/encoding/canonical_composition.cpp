@@ -23,29 +23,69 @@ constexpr char32_t kJamoLCount = 19, kJamoVCount = 21, kJamoTCount = 28;
 template <typename Range>
 const Range* rangeHolding(std::span<const Range> ranges, char32_t c) {
     auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
-                                  [](char32_t value, const Range& range) { return value < range.first; });
+                                  [](char32_t value, const Range& range) { return value < char32_t(range.first); });
     if (after == ranges.begin() || c > std::prev(after)->last) return nullptr;
     return &*std::prev(after);
 }
 
-bool isComposing(char32_t c) { return c >= kFirstComposing && rangeHolding(composingCharacters(), c); }
+bool isComposing(char32_t c) {
+    if (c < kFirstComposing) return false;
+    return c < 0x10000 ? rangeHolding(composing16(), c) != nullptr : rangeHolding(composing32(), c) != nullptr;
+}
 
 uint8_t combiningClass(char32_t c) {
     if (c < kFirstComposing) return 0;
-    const CombiningClassRange* range = rangeHolding(combiningClasses(), c);
-    return range ? range->combiningClass : 0;
+    auto classOf = [](const auto* range) { return range ? range->combiningClass : uint8_t(0); };
+    return c < 0x10000 ? classOf(rangeHolding(combiningClasses16(), c)) : classOf(rangeHolding(combiningClasses32(), c));
+}
+
+// The entry of a table sorted by `key` whose key is `value`, or null.
+template <typename Entry, typename Key>
+const Entry* find(std::span<const Entry> table, char32_t value, Key key) {
+    auto found = std::lower_bound(table.begin(), table.end(), value,
+                                  [&](const Entry& entry, char32_t v) { return char32_t(key(entry)) < v; });
+    return found != table.end() && char32_t(key(*found)) == value ? &*found : nullptr;
+}
+
+// One level of the canonical decomposition of `c`: false if it has none.
+bool decomposeOnce(char32_t c, char32_t& first, char32_t& second) {
+    auto set = [&](const auto* entry, char32_t secondValue) {
+        if (entry) first = entry->first, second = secondValue;
+        return entry != nullptr;
+    };
+    if (c < 0x10000) {
+        const auto composed = compositions16();
+        const uint16_t* order = find(compositeOrder(), c, [&](uint16_t i) { return composed[i].composite; });
+        if (order) return set(&composed[*order], composed[*order].second);
+        const auto* pair = find(pairs16(), c, [](const Decomposition16& d) { return d.code; });
+        if (pair) return set(pair, pair->second);
+        if (set(find(singletons16(), c, [](const Singleton16& s) { return s.code; }), 0)) return true;
+    }
+    // Entries with any code point beyond the BMP, such as the few BMP ideographs that map beyond it.
+    for (const Composition32& entry : compositions32())  // a dozen entries
+        if (entry.composite == c) return set(&entry, entry.second);
+    const auto* pair = find(pairs32(), c, [](const Decomposition32& d) { return d.code; });
+    if (pair) return set(pair, pair->second);
+    return set(find(singletons32(), c, [](const Singleton32& s) { return s.code; }), 0);
 }
 
 void decompose(char32_t c, std::u32string& out) {
-    auto table = decompositions();
-    auto found = std::lower_bound(table.begin(), table.end(), c,
-                                  [](const Decomposition& entry, char32_t value) { return entry.code < value; });
-    if (found == table.end() || found->code != c) {
+    char32_t first, second;
+    if (!decomposeOnce(c, first, second)) {
         out.push_back(c);
         return;
     }
-    decompose(found->first, out);  // at most four levels deep
-    if (found->second) decompose(found->second, out);
+    decompose(first, out);  // at most four levels deep
+    if (second) decompose(second, out);
+}
+
+template <typename Entry>
+char32_t findComposite(std::span<const Entry> table, char32_t first, char32_t second) {
+    auto found = std::lower_bound(table.begin(), table.end(), std::pair{first, second},
+                                  [](const Entry& entry, std::pair<char32_t, char32_t> value) {
+                                      return std::pair<char32_t, char32_t>{entry.first, entry.second} < value;
+                                  });
+    return found != table.end() && found->first == first && found->second == second ? found->composite : 0;
 }
 
 char32_t composite(char32_t first, char32_t second) {
@@ -54,12 +94,8 @@ char32_t composite(char32_t first, char32_t second) {
     if (first - kHangulFirst < kHangulCount && (first - kHangulFirst) % kJamoTCount == 0 &&
         second - kJamoT - 1 < kJamoTCount - 1)
         return first + (second - kJamoT);
-    auto table = compositions();
-    auto found = std::lower_bound(table.begin(), table.end(), std::pair{first, second},
-                                  [](const Composition& entry, std::pair<char32_t, char32_t> value) {
-                                      return std::pair{entry.first, entry.second} < value;
-                                  });
-    return found != table.end() && found->first == first && found->second == second ? found->composite : 0;
+    const char32_t found = first < 0x10000 && second < 0x10000 ? findComposite(compositions16(), first, second) : 0;
+    return found ? found : findComposite(compositions32(), first, second);
 }
 
 // The code point at `i` (a lone surrogate stands for itself) and its length in units.

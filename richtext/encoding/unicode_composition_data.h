@@ -7,31 +7,61 @@
 
 namespace jov::richtext::unicode_data {
 
-struct CodeRange {
-    char32_t first, last;
-};
+// Code points of the BMP are kept in 16 bits; the few entries beyond it go in tables of full width.
 
+template <typename Code>
+struct CodeRange {
+    Code first, last;
+};
+using CodeRange16 = CodeRange<char16_t>;
+using CodeRange32 = CodeRange<char32_t>;
+
+template <typename Code>
 struct CombiningClassRange {
-    char32_t first, last;
+    Code first, last;
     uint8_t combiningClass;  // never 0: characters outside every range have class 0
 };
+using CombiningClassRange16 = CombiningClassRange<char16_t>;
+using CombiningClassRange32 = CombiningClassRange<char32_t>;
 
-// One level of a canonical decomposition: `first`, then `second` unless it is 0 (a singleton).
-struct Decomposition {
-    char32_t code, first, second;
-};
-
-// A primary composite: `first` followed by `second` composes to `composite`. Sorted by first,
-// then second.
+// A primary composite: `first` followed by `second` composes to `composite`, and `composite`
+// decomposes to them. Sorted by first, then second.
+template <typename Code>
 struct Composition {
-    char32_t first, second, composite;
+    Code first, second, composite;
 };
+using Composition16 = Composition<char16_t>;
+using Composition32 = Composition<char32_t>;
 
-std::span<const CombiningClassRange> combiningClasses();
+// One level of any other canonical decomposition: `code` to `first`, then `second`.
+template <typename Code>
+struct Decomposition {
+    Code code, first, second;
+};
+using Decomposition16 = Decomposition<char16_t>;
+using Decomposition32 = Decomposition<char32_t>;
+
+// A singleton decomposition: `code` to `first` alone.
+template <typename Code>
+struct Singleton {
+    Code code, first;
+};
+using Singleton16 = Singleton<char16_t>;
+using Singleton32 = Singleton<char32_t>;
+
+std::span<const CombiningClassRange16> combiningClasses16();
+std::span<const CombiningClassRange32> combiningClasses32();
 // The characters that can compose with, or be reordered after, the character before them: every
 // character of a class other than 0 and every second half of a composite, Hangul jamo included.
-std::span<const CodeRange> composingCharacters();
-std::span<const Decomposition> decompositions();
-std::span<const Composition> compositions();
+std::span<const CodeRange16> composing16();
+std::span<const CodeRange32> composing32();
+std::span<const Composition16> compositions16();
+std::span<const Composition32> compositions32();
+// Indices into compositions16() in the order of their composites.
+std::span<const uint16_t> compositeOrder();
+std::span<const Decomposition16> pairs16();
+std::span<const Decomposition32> pairs32();
+std::span<const Singleton16> singletons16();
+std::span<const Singleton32> singletons32();
 
 }  // namespace jov::richtext::unicode_data
