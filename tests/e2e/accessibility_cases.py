@@ -17,16 +17,17 @@ VIEW = "Giới thiệu"
 GUIDE_CENTRE = (113, 104)  # in window coordinates
 SUBTITLE = "Accounting software for public-sector units \u2013 installation disc"
 
-# What a screen reader finds below the main window, window by window in creation order:
-# (depth, role, name, states, default action).
+# What a screen reader finds below the main window, window by window in stacking order (the title
+# is drawn on the panel, under every windowed control, so it comes last): (depth, role, name,
+# states, default action).
 EXPECTED_CONTROLS = (
     (1, ROLE_GROUPING, "", "-", ""),                       # the panel: a grouping without a name
-    (2, ROLE_STATIC_TEXT, TITLE, "readonly", ""),
     (2, ROLE_PUSH_BUTTON, GUIDE, "focused+focusable", "Press"),  # the focus at start
     (2, ROLE_PUSH_BUTTON, PRODUCT, "focusable", "Press"),
     (2, ROLE_PUSH_BUTTON, READER, "focusable", "Press"),
     (2, ROLE_PUSH_BUTTON, EXIT, "focusable", "Press"),
     (2, ROLE_DOCUMENT, VIEW, "readonly+focusable", ""),
+    (2, ROLE_STATIC_TEXT, TITLE, "readonly", ""),
 )
 
 
@@ -92,7 +93,8 @@ def case_accessibility(case):
 
     objects, caret = probe.tree()
     check_tree(objects, GUIDE)
-    value = objects[-1][7] if len(objects[-1]) > 7 else ""
+    view = next(row for row in objects if row[3] == VIEW)
+    value = view[7] if len(view) > 7 else ""
     check(value.startswith(f"{TITLE}\\n{SUBTITLE}\\n{VIEW}\\n"),
           f"the view's value begins {value[:120]!r}, expected the introduction's paragraphs")
     check(caret == ["none"], f"a caret before the view has the focus: {caret}")
@@ -130,7 +132,7 @@ def case_accessibility(case):
     finally:
         case.display.move_pointer(*run.screen_point(600, 20))
         case.display.run("xdotool", "mouseup", "1")
-    held = objects[3]
+    held = next(row for row in objects if row[3] == GUIDE)
     check(held[3] == GUIDE and held[5] == "focused+pressed+focusable", f"the held button reads as {held}")
 
     log = StandinLog(medium)

@@ -29,7 +29,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for option in ("--launcher", "--standin", "--demo-dir", "--source-dir", "--prefix", "--artifacts"):
         parser.add_argument(option, required=True)
-    args = parser.parse_args(argv)
+    # The other end-to-end options (probes, planted DLLs) go on to the window case as they came.
+    args, passed_on = parser.parse_known_args(argv)
     with tempfile.TemporaryDirectory(prefix="jov-signed-") as temp:
         key, cert = os.path.join(temp, "key.pem"), os.path.join(temp, "cert.pem")
         made = run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
@@ -57,7 +58,7 @@ def main(argv):
             return 1
         case = [sys.executable, os.path.join(SOURCE, "tests", "e2e", "run_e2e.py"), "window", "--launcher", signed,
                 "--standin", args.standin, "--demo-dir", args.demo_dir, "--source-dir", args.source_dir,
-                "--prefix", args.prefix, "--artifacts", os.path.join(args.artifacts, "signed")]
+                "--prefix", args.prefix, "--artifacts", os.path.join(args.artifacts, "signed"), *passed_on]
         return subprocess.run(case).returncode
 
 
