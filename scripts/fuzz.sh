@@ -23,12 +23,12 @@ default_seconds="${FUZZ_SECONDS:-90}"
 max_len="${FUZZ_MAX_LEN:-4096}"
 samples="$root/../shared/rtf-samples/files"
 
-specs=("$@")
-if [ "${#specs[@]}" -eq 0 ]; then
-  for source in "$root"/fuzz/*_fuzzer.cpp; do specs+=("$(basename "$source" .cpp)"); done
+requests=("$@")
+if [ "${#requests[@]}" -eq 0 ]; then
+  for source in "$root"/fuzz/*_fuzzer.cpp; do requests+=("$(basename "$source" .cpp)"); done
 fi
 targets=()
-for spec in "${specs[@]}"; do targets+=("${spec%%:*}"); done
+for request in "${requests[@]}"; do targets+=("${request%%:*}"); done
 
 # shellcheck disable=SC2086
 cmake --preset fuzz -B "$build" -S "$root" ${FUZZ_CMAKE_ARGS:-} >/dev/null
@@ -37,10 +37,10 @@ mkdir -p "$work"
 "$build/fuzz/rtf_dictionary" > "$work/rtf.dict"
 
 status=0
-for spec in "${specs[@]}"; do
-  target="${spec%%:*}"
+for request in "${requests[@]}"; do
+  target="${request%%:*}"
   seconds="$default_seconds"
-  if [ "$spec" != "$target" ]; then seconds="${spec#*:}"; fi
+  if [ "$request" != "$target" ]; then seconds="${request#*:}"; fi
   binary="$build/fuzz/$target"
   if [ ! -x "$binary" ]; then
     echo "fuzz: no binary for $target" >&2
