@@ -8,8 +8,8 @@
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/writers/rtf_writer.h"
-#include "richtext/writers/rvf_reader.h"
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_reader.h"
+#include "richtext/rvf/rvf_writer.h"
 
 namespace jov::fuzz {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "richtext/writers/rvf_reader.h"
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_reader.h"
+#include "richtext/rvf/rvf_writer.h"
 
 using namespace jov::richtext;
 

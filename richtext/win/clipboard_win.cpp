@@ -20,7 +20,7 @@ using std::min;
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/writers/rtf_writer.h"
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_writer.h"
 
 namespace jov::richtext {
 namespace {

@@ -7,8 +7,8 @@
 #include "richtext/document/document.h"
 #include "richtext/document/text_clusters.h"
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rvf_reader.h"
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_reader.h"
+#include "richtext/rvf/rvf_writer.h"
 #include "rtf_reader_fixture.h"
 #include "writer_fixtures.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rvf_format.h"
-#include "richtext/writers/rvf_reader.h"
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_format.h"
+#include "richtext/rvf/rvf_reader.h"
+#include "richtext/rvf/rvf_writer.h"
 #include "writer_fixtures.h"
 
 namespace jov::richtext {

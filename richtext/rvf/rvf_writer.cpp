@@ -1,9 +1,9 @@
-#include "richtext/writers/rvf_writer.h"
+#include "richtext/rvf/rvf_writer.h"
 
 #include <unordered_map>
 #include <vector>
 
-#include "richtext/writers/rvf_format.h"
+#include "richtext/rvf/rvf_format.h"
 
 namespace jov::richtext {
 

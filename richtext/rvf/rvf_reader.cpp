@@ -1,9 +1,9 @@
-#include "richtext/writers/rvf_reader.h"
+#include "richtext/rvf/rvf_reader.h"
 
 #include <memory>
 #include <vector>
 
-#include "richtext/writers/rvf_format.h"
+#include "richtext/rvf/rvf_format.h"
 
 namespace jov::richtext {
 
