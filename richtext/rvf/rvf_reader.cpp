@@ -111,96 +111,41 @@ public:
         return value;
     }
 
+    // The fields of rvf_format.h's walks.
+    void text(std::u16string& value) { value = string(); }
+    void number(int& value) { value = svarint(); }
+    void number(int64_t& value) { value = svarint64(); }
+    void byte(uint8_t& value) { value = u8(); }
+    void flag(bool& value) { value = u8() != 0; }
+    template <typename Enum>
+    void choice(Enum& value, Enum last) { value = enumeration(last); }
+    void color(Color& value) { value = color(); }
+    void sides(Sides& value) { value = sides(); }
+    void visibleSides(VisibleSides& value) {
+        const uint8_t bits = u8();
+        value = {bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8)};
+    }
+    void sheetNumber(int& value) {
+        svarint();
+        value = -1;  // numbers of the writer's sheet mean nothing here
+    }
+    template <typename Entry, typename Walk>
+    void list(std::vector<Entry>& entries, const Walk& walk) {
+        static const size_t minimum = rvf::minimumSize<Entry>(walk);
+        const size_t n = count(minimum);
+        for (size_t i = 0; i < n && !failed(); ++i) {
+            Entry entry;
+            walk(*this, entry);
+            entries.push_back(std::move(entry));
+        }
+    }
+
 private:
     std::string_view bytes_;
     size_t position_ = 0;
     RvfError error_ = RvfError::None;
     size_t errorOffset_ = 0;
 };
-
-TextStyle readTextStyle(Decoder& in) {
-    TextStyle style;
-    style.styleName = in.string();
-    style.fontName = in.string();
-    style.sizeDouble = in.svarint();
-    style.style = in.u8();
-    style.styleEx = in.u8();
-    style.color = in.color();
-    style.backColor = in.color();
-    style.hoverColor = in.color();
-    style.hoverBackColor = in.color();
-    style.charset = in.svarint();
-    style.charScale = in.svarint();
-    style.charSpacing = in.svarint();
-    style.vShift = in.svarint();
-    style.jump = in.u8() != 0;
-    style.jumpCursor = in.svarint();
-    style.nextStyleNo = -1;  // numbers of the writer's sheet mean nothing here
-    in.svarint();
-    style.protection = in.u8();
-    style.unicode = in.u8() != 0;
-    return style;
-}
-
-ParaStyle readParaStyle(Decoder& in) {
-    ParaStyle style;
-    style.styleName = in.string();
-    style.alignment = in.enumeration(Alignment::Justify);
-    style.firstIndent = in.svarint();
-    style.leftIndent = in.svarint();
-    style.rightIndent = in.svarint();
-    style.spaceBefore = in.svarint();
-    style.spaceAfter = in.svarint();
-    style.lineSpacingType = in.enumeration(LineSpacingType::Exactly);
-    style.lineSpacing = in.svarint();
-    ParaBorder& border = style.border;
-    border.style = in.enumeration(BorderStyle::DoubleThick);
-    border.color = in.color();
-    border.width = in.svarint();
-    border.internalWidth = in.svarint();
-    border.offsets = in.sides();
-    const uint8_t visible = in.u8();
-    border.visibleSides = {bool(visible & 1), bool(visible & 2), bool(visible & 4), bool(visible & 8)};
-    style.background.color = in.color();
-    style.background.offsets = in.sides();
-    const size_t tabs = in.count(3);
-    for (size_t i = 0; i < tabs && !in.failed(); ++i) {
-        TabStop tab;
-        tab.position = in.svarint();
-        tab.align = in.enumeration(TabAlign::Center);
-        tab.leader = in.string();
-        style.tabs.push_back(std::move(tab));
-    }
-    style.options = in.u8();
-    style.nextParaNo = -1;
-    in.svarint();
-    return style;
-}
-
-ListStyle readListStyle(Decoder& in) {
-    ListStyle style;
-    style.styleName = in.string();
-    style.lstId = in.svarint64();
-    const size_t levels = in.count(13);
-    for (size_t i = 0; i < levels && !in.failed(); ++i) {
-        ListLevel level;
-        level.type = in.enumeration(ListType::UpperRoman);
-        level.formatString = in.string();
-        level.fontName = in.string();
-        level.fontSizeDouble = in.svarint();
-        level.fontStyle = in.u8();
-        level.fontCharset = in.svarint();
-        level.fontColor = in.color();
-        level.leftIndent = in.svarint();
-        level.firstIndent = in.svarint();
-        level.markerIndent = in.svarint();
-        level.markerAlignment = in.enumeration(Alignment::Justify);
-        level.startFrom = in.svarint();
-        level.options = in.u8();
-        style.levels.push_back(std::move(level));
-    }
-    return style;
-}
 
 // The block's styles, and the sheet numbers they were given once the block proved whole.
 struct BlockStyles {
@@ -311,25 +256,18 @@ private:
     }
 
     Table readTable(int depth) {
+        static const size_t minimumRow = rvf::minimumSize<TableRow>(rvf::rowFields) + 1;     // and its cell count
+        static const size_t minimumCell = rvf::minimumSize<TableCell>(rvf::cellFields) + 1;  // and its content byte
         Table table;
-        table.cellPadding = in_.svarint();
-        table.cellSpacing = in_.svarint();
-        table.borderWidth = in_.svarint();
-        table.borderColor = in_.color();
-        const size_t rows = in_.count(3);
+        rvf::tableFields(in_, table);
+        const size_t rows = in_.count(minimumRow);
         for (size_t r = 0; r < rows && !in_.failed(); ++r) {
             TableRow row;
-            row.heightPx = in_.svarint();
-            row.leftPx = in_.svarint();
-            const size_t cells = in_.count(7);
+            rvf::rowFields(in_, row);
+            const size_t cells = in_.count(minimumCell);
             for (size_t c = 0; c < cells && !in_.failed(); ++c) {
                 TableCell cell;
-                cell.widthPx = in_.svarint();
-                cell.colSpan = in_.svarint();
-                cell.rowSpan = in_.svarint();
-                cell.background = in_.color();
-                cell.borderWidth = in_.svarint();
-                cell.borderColor = in_.color();
+                rvf::cellFields(in_, cell);
                 cell.content = readContent(depth);
                 row.cells.push_back(std::move(cell));
             }
@@ -413,12 +351,9 @@ RvfReadResult readRvf(std::string_view bytes, Document& into, StyleSheet& sheet)
     }
     Decoder in(bytes.substr(rvf::kMagic.size() + 1));
     BlockStyles styles;
-    const size_t texts = in.count(19);  // the smallest possible record of each kind
-    for (size_t i = 0; i < texts && !in.failed(); ++i) styles.texts.push_back(readTextStyle(in));
-    const size_t paras = in.count(20);
-    for (size_t i = 0; i < paras && !in.failed(); ++i) styles.paras.push_back(readParaStyle(in));
-    const size_t lists = in.count(3);
-    for (size_t i = 0; i < lists && !in.failed(); ++i) styles.lists.push_back(readListStyle(in));
+    in.list(styles.texts, rvf::textStyleFields);
+    in.list(styles.paras, rvf::paraStyleFields);
+    in.list(styles.lists, rvf::listStyleFields);
     std::unique_ptr<Document> document;
     if (!in.failed()) document = DocumentReader(in, styles).read(0);
     if (!in.failed() && !in.atEnd()) in.fail(RvfError::TrailingData);

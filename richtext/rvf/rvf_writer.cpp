@@ -47,6 +47,23 @@ public:
         svarint(value.right);
         svarint(value.bottom);
     }
+
+    // The fields of rvf_format.h's walks.
+    void text(std::u16string_view value) { string(value); }
+    void number(int64_t value) { svarint(value); }
+    void byte(uint8_t value) { u8(value); }
+    void flag(bool value) { u8(value ? 1 : 0); }
+    template <typename Enum>
+    void choice(Enum value, Enum) { u8(uint8_t(value)); }
+    void visibleSides(const VisibleSides& value) {
+        u8(uint8_t(value.left | value.top << 1 | value.right << 2 | value.bottom << 3));
+    }
+    void sheetNumber(int value) { svarint(value); }
+    template <typename Entry, typename Walk>
+    void list(const std::vector<Entry>& entries, const Walk& walk) {
+        varint(entries.size());
+        for (const Entry& entry : entries) walk(*this, entry);
+    }
 };
 
 // Sheet numbers -> the block's own numbers, in order of first use.
@@ -133,11 +150,11 @@ public:
 
     void writeStyles(Encoder& out) const {
         out.varint(texts_.used.size());
-        for (int no : texts_.used) writeTextStyle(sheet_.text(no), out);
+        for (int no : texts_.used) rvf::textStyleFields(out, sheet_.text(no));
         out.varint(paras_.used.size());
-        for (int no : paras_.used) writeParaStyle(sheet_.para(no), out);
+        for (int no : paras_.used) rvf::paraStyleFields(out, sheet_.para(no));
         out.varint(lists_.used.size());
-        for (int no : lists_.used) writeListStyle(sheet_.list(no), out);
+        for (int no : lists_.used) rvf::listStyleFields(out, sheet_.list(no));
     }
 
 private:
@@ -149,96 +166,15 @@ private:
     }
 
     void writeTable(const Table& table, Encoder& out, int depth) {
-        out.svarint(table.cellPadding);
-        out.svarint(table.cellSpacing);
-        out.svarint(table.borderWidth);
-        out.color(table.borderColor);
+        rvf::tableFields(out, table);
         out.varint(table.rows.size());
         for (const TableRow& row : table.rows) {
-            out.svarint(row.heightPx);
-            out.svarint(row.leftPx);
+            rvf::rowFields(out, row);
             out.varint(row.cells.size());
             for (const TableCell& cell : row.cells) {
-                out.svarint(cell.widthPx);
-                out.svarint(cell.colSpan);
-                out.svarint(cell.rowSpan);
-                out.color(cell.background);
-                out.svarint(cell.borderWidth);
-                out.color(cell.borderColor);
+                rvf::cellFields(out, cell);
                 writeContent(cell.content.get(), out, depth);
             }
-        }
-    }
-
-    static void writeTextStyle(const TextStyle& style, Encoder& out) {
-        out.string(style.styleName);
-        out.string(style.fontName);
-        out.svarint(style.sizeDouble);
-        out.u8(style.style);
-        out.u8(style.styleEx);
-        out.color(style.color);
-        out.color(style.backColor);
-        out.color(style.hoverColor);
-        out.color(style.hoverBackColor);
-        out.svarint(style.charset);
-        out.svarint(style.charScale);
-        out.svarint(style.charSpacing);
-        out.svarint(style.vShift);
-        out.u8(style.jump);
-        out.svarint(style.jumpCursor);
-        out.svarint(style.nextStyleNo);
-        out.u8(style.protection);
-        out.u8(style.unicode);
-    }
-
-    static void writeParaStyle(const ParaStyle& style, Encoder& out) {
-        out.string(style.styleName);
-        out.u8(uint8_t(style.alignment));
-        out.svarint(style.firstIndent);
-        out.svarint(style.leftIndent);
-        out.svarint(style.rightIndent);
-        out.svarint(style.spaceBefore);
-        out.svarint(style.spaceAfter);
-        out.u8(uint8_t(style.lineSpacingType));
-        out.svarint(style.lineSpacing);
-        const ParaBorder& border = style.border;
-        out.u8(uint8_t(border.style));
-        out.color(border.color);
-        out.svarint(border.width);
-        out.svarint(border.internalWidth);
-        out.sides(border.offsets);
-        out.u8(uint8_t(border.visibleSides.left | border.visibleSides.top << 1 | border.visibleSides.right << 2 |
-                       border.visibleSides.bottom << 3));
-        out.color(style.background.color);
-        out.sides(style.background.offsets);
-        out.varint(style.tabs.size());
-        for (const TabStop& tab : style.tabs) {
-            out.svarint(tab.position);
-            out.u8(uint8_t(tab.align));
-            out.string(tab.leader);
-        }
-        out.u8(style.options);
-        out.svarint(style.nextParaNo);
-    }
-
-    static void writeListStyle(const ListStyle& style, Encoder& out) {
-        out.string(style.styleName);
-        out.svarint(style.lstId);
-        out.varint(style.levels.size());
-        for (const ListLevel& level : style.levels) {
-            out.u8(uint8_t(level.type));
-            out.string(level.formatString);
-            out.string(level.fontName);
-            out.svarint(level.fontSizeDouble);
-            out.u8(level.fontStyle);
-            out.svarint(level.fontCharset);
-            out.color(level.fontColor);
-            out.svarint(level.leftIndent);
-            out.svarint(level.firstIndent);
-            out.svarint(level.markerIndent);
-            out.u8(uint8_t(level.markerAlignment));
-            out.svarint(level.startFrom);
-            out.u8(level.options);
         }
     }
 
