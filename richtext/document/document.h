@@ -53,6 +53,9 @@ struct Item {
 // kMaxItemText units.
 static_assert(sizeof(Item) <= 24, "items are the bulk of a large document's memory");
 constexpr size_t kMaxItemText = UINT16_MAX;
+// How deep documents nest: a table cell's or a note's content lies one level below the document
+// that holds it. Readers build no deeper; layout and the clipboard format follow no deeper.
+constexpr int kMaxNesting = 16;
 
 // A checkpoint placed on an item: the item's index and the checkpoint's number.
 struct ItemCheckpoint {

@@ -581,7 +581,7 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
                 const int inset = cb.borderWidth + padding;
                 cb.contentOrigin = {x + inset, inset};
                 int contentHeight = 0;
-                if (cell.content && depth < kMaxTableDepth) {
+                if (cell.content && depth < kMaxNesting) {  // deeper cells show empty
                     cb.document = cell.content.get();
                     cb.content = std::make_unique<DisplayList>();
                     layoutInto(*cb.content, *cell.content, std::max(1, w - 2 * inset), {0, 0, 0, 0}, depth + 1);

@@ -25,8 +25,6 @@ struct LayoutOptions {
 // Height of the line that holds a horizontal rule, and its thickness.
 constexpr int kRuleLineHeight = 11;
 constexpr int kRuleThickness = 1;
-// Table nesting beyond this depth is shown as empty cells.
-constexpr int kMaxTableDepth = 16;
 
 class Layouter {
 public:

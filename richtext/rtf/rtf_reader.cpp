@@ -23,7 +23,7 @@ namespace jov::richtext {
 
 namespace {
 
-constexpr int kMaxTableDepth = 16;
+constexpr int kMaxTableDepth = kMaxNesting;  // \itap: a level-n cell holds a document n deep
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
 constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
 // Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a

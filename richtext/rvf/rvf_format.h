@@ -6,7 +6,8 @@
 // Numbers are LEB128 varints (signed ones zigzag-encoded); strings are a varint count of UTF-16
 // units followed by the units, little-endian; byte strings a varint count and the bytes. Style
 // numbers in the document index the block's own style lists, not a sheet: the reader maps them
-// onto its sheet. Each list is a varint count and its entries.
+// onto its sheet. Each list is a varint count and its entries. Cells and notes nest no deeper than
+// kMaxNesting: the writer leaves deeper content out, the reader refuses it.
 //
 // The fields of each record are listed once, below, as a walk that the writer's encoder and the
 // reader's decoder both take (and a counter of the smallest record size, which bounds counts):
@@ -23,7 +24,6 @@ namespace jov::richtext::rvf {
 
 constexpr std::string_view kMagic = "JRVF";
 constexpr uint8_t kVersion = 1;
-constexpr int kMaxNesting = 32;  // tables in cells and notes, as deep as the reader accepts
 
 // What a walk asks of its coder, for a field of each kind (`Field` is the field's type, const
 // when writing):

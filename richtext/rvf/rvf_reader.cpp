@@ -161,7 +161,7 @@ public:
 
     // Reads a document whose style numbers still index the block's lists.
     std::unique_ptr<Document> read(int depth) {
-        if (depth > rvf::kMaxNesting) {
+        if (depth > kMaxNesting) {
             in_.fail(RvfError::TooDeep);
             return nullptr;
         }

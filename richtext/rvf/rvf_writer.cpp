@@ -160,7 +160,7 @@ public:
 private:
     // A nested document (cell, note): present flag, then the whole of it.
     void writeContent(const Document* content, Encoder& out, int depth) {
-        const bool present = content && depth + 1 < rvf::kMaxNesting;
+        const bool present = content && depth < kMaxNesting;
         out.u8(present ? 1 : 0);
         if (present) writeDocument(*content, DocumentRange::whole(*content), out, depth + 1);
     }

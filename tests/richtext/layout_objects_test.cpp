@@ -102,7 +102,7 @@ TEST(LayoutTables, DeepNestingStopsInsteadOfRecursingWithoutEnd) {
         level = level->tables[0].cells[0].content.get();
         ++depth;
     }
-    EXPECT_EQ(depth, kMaxTableDepth);
+    EXPECT_EQ(depth, kMaxNesting);
 }
 
 TEST(LayoutRules, BreakIsARuleAcrossTheTextWidth) {
