@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "richtext/layout/item_text.h"
+#include "richtext/document/item_text.h"
 #include "richtext/document/text_clusters.h"
 
 namespace jov::richtext {

@@ -1,6 +1,6 @@
 #include "richtext/selection/text_walk.h"
 
-#include "richtext/layout/item_text.h"
+#include "richtext/document/item_text.h"
 #include "richtext/document/text_clusters.h"
 #include "richtext/selection/word_chars.h"
 

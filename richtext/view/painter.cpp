@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "richtext/layout/item_text.h"
+#include "richtext/document/item_text.h"
 #include "richtext/view/run_colors.h"
 
 namespace jov::richtext {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "richtext/layout/item_text.h"
+#include "richtext/document/item_text.h"
 #include "richtext/selection/caret_moves.h"
 #include "richtext/selection/hit_test.h"
 #include "richtext/selection/text_walk.h"

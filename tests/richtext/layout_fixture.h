@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "richtext/document/document.h"
+#include "richtext/document/item_text.h"
 #include "richtext/layout/fixed_metrics.h"
-#include "richtext/layout/item_text.h"
 #include "richtext/layout/layouter.h"
 #include "richtext/selection/position.h"
 
