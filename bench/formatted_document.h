@@ -7,9 +7,9 @@
 #include <cstddef>
 
 #include "richtext/document/document.h"
-#include "richtext/layout/fixed_metrics.h"
 #include "richtext/style/style_sheet.h"
 #include "richtext/view/view_controller.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace jov::richtext::bench {
 

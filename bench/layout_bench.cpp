@@ -7,9 +7,9 @@
 #include <random>
 
 #include "formatted_document.h"
-#include "richtext/layout/fixed_metrics.h"
 #include "richtext/layout/layouter.h"
 #include "richtext/view/view_controller.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "richtext/document/document.h"
 #include "richtext/document/item_text.h"
-#include "richtext/layout/fixed_metrics.h"
 #include "richtext/layout/layouter.h"
 #include "richtext/selection/position.h"
+#include "tests/support/fixed_metrics.h"
 
 namespace jov::richtext {
 inline void PrintTo(const TextPos& p, std::ostream* os) { *os << "(" << p.item << ", " << p.offset << ")"; }
