@@ -7,6 +7,9 @@
 // List paragraphs take their indents from the list level (marker at the marker indent, text at the
 // left indent plus the first indent, never over the marker); the paragraph style gives alignment,
 // right indent, spacing and frame.
+//
+// Here: the pass over paragraphs and their frames. Paragraphs in paragraph_layout.h (lines broken by
+// line_breaker.h), tables in table_layout.cpp.
 #pragma once
 #include <string>
 #include <vector>

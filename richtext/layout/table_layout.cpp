@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <vector>
+
+#include "richtext/layout/layout_pixels.h"
+#include "richtext/layout/layouter.h"
+
+namespace jov::richtext {
+
+// Columns take the cells' widths (unsized cells share what is left of the row), each cell is laid
+// out as a document of its own, rows grow to their tallest cell, and a cell spanning rows makes the
+// last of them tall enough.
+TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWidth, int depth) {
+    TableBox box;
+    box.item = item;
+    box.borderWidth = std::clamp(table.borderWidth, 0, 100);
+    box.borderColor = table.borderColor;
+    const int outer = box.borderWidth;
+    const int spacing = std::clamp(table.cellSpacing, 0, 1000);
+    const int padding = std::clamp(table.cellPadding, 0, 1000);
+    const size_t rowCount = table.rows.size();
+    std::vector<int> rowHeights(rowCount, 0);
+    struct Span { size_t cell; size_t row; size_t rows; int needed; };
+    std::vector<Span> spans;
+    int right = outer + spacing;
+
+    for (size_t r = 0; r < rowCount; ++r) {
+        const TableRow& row = table.rows[r];
+        int x = outer + spacing + std::clamp(row.leftPx, 0, kMaxPixels);
+        int known = 0, unsized = 0;
+        for (const TableCell& cell : row.cells) {
+            if (cell.widthPx > 0) known += std::min(cell.widthPx, kMaxPixels);
+            else ++unsized;
+        }
+        const int share = unsized ? std::max(2 * padding + 20, (availableWidth - x - known - outer -
+                                                                 spacing * int(row.cells.size())) / unsized)
+                                  : 0;
+        rowHeights[r] = std::clamp(row.heightPx, 0, kMaxPixels);
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            const TableCell& cell = row.cells[c];
+            const int w = cell.widthPx > 0 ? std::min(cell.widthPx, kMaxPixels) : share;
+            if (cell.rowSpan != 0) {
+                CellBox cb;
+                cb.row = int(r);
+                cb.column = int(c);
+                cb.background = cell.background;
+                cb.borderWidth = std::clamp(cell.borderWidth, 0, 100);
+                cb.borderColor = cell.borderColor;
+                cb.rect = {x, 0, x + w, 0};
+                const int inset = cb.borderWidth + padding;
+                cb.contentOrigin = {x + inset, inset};
+                int contentHeight = 0;
+                if (cell.content && depth < kMaxNesting) {  // deeper cells show empty
+                    cb.document = cell.content.get();
+                    cb.content = std::make_unique<DisplayList>();
+                    layoutInto(*cb.content, *cell.content, std::max(1, w - 2 * inset), {0, 0, 0, 0}, depth + 1);
+                    contentHeight = cb.content->height;
+                }
+                const int needed = contentHeight + 2 * inset;
+                const size_t rows = std::min<size_t>(size_t(std::max(1, cell.rowSpan)), rowCount - r);
+                if (rows == 1) rowHeights[r] = std::max(rowHeights[r], needed);
+                else spans.push_back({box.cells.size(), r, rows, needed});
+                box.cells.push_back(std::move(cb));
+            }
+            x += w + spacing;
+        }
+        right = std::max(right, x);
+    }
+    for (const Span& span : spans) {
+        int total = spacing * int(span.rows - 1);
+        for (size_t r = span.row; r < span.row + span.rows; ++r) total += rowHeights[r];
+        if (span.needed > total) rowHeights[span.row + span.rows - 1] += span.needed - total;
+    }
+    std::vector<int> rowTops(rowCount + 1);
+    int y = outer + spacing;
+    for (size_t r = 0; r < rowCount; ++r) {
+        rowTops[r] = y;
+        y += rowHeights[r] + spacing;
+    }
+    rowTops[rowCount] = y;
+    for (CellBox& cb : box.cells) {
+        const TableCell& cell = table.rows[size_t(cb.row)].cells[size_t(cb.column)];
+        const size_t rows = std::min<size_t>(size_t(std::max(1, cell.rowSpan)), rowCount - size_t(cb.row));
+        cb.rect.top = rowTops[size_t(cb.row)];
+        cb.rect.bottom = rowTops[size_t(cb.row) + rows] - spacing;
+        cb.contentOrigin.y += cb.rect.top;
+    }
+    box.width = right + outer;
+    box.height = y + outer;
+    return box;
+}
+
+}  // namespace jov::richtext
