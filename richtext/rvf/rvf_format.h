@@ -25,13 +25,13 @@ namespace jov::richtext::rvf {
 constexpr std::string_view kMagic = "JRVF";
 constexpr uint8_t kVersion = 1;
 
-// What a walk asks of its coder, for a field of each kind (`Field` is the field's type, const
-// when writing):
+// What a walk asks of its coder, one call a field (the record is const when writing):
 //   text(std::u16string)              a string
 //   number(int or int64_t)            a signed varint
 //   byte(uint8_t), flag(bool)         one byte
 //   choice(Enum, Enum last)           one byte, at most `last`
-//   color(Color), sides(Sides)        see the coders
+//   color(Color)                      a kind byte, then an RGB varint or a system colour byte
+//   sides(Sides)                      four signed varints: left, top, right, bottom
 //   visibleSides(VisibleSides)        one byte of bits: left, top, right, bottom
 //   sheetNumber(int)                  a number of the writer's sheet: written, and read as -1
 //   list(std::vector<T>, walk)        a varint count and each entry by `walk`
