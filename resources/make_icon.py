@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon, JOV10S.ico: a blue rounded square with a white "J" above the ruled
-line of a ledger, in 256 and 96 pixels (PNG, which keeps the file small) and 48, 32 and 24 pixels
-(32-bit BMP), antialiased by supersampling. Standard library only. Usage: make_icon.py OUTPUT.ico"""
+line of a ledger, in 256, 96, 48, 32 and 24 pixels, antialiased by supersampling. Every size is a
+PNG (Windows reads PNG icon images of any size since Vista): a 32-bit BMP entry would be 3 to 7
+times larger, and the icon is part of the program read from a disc. Standard library only.
+Usage: make_icon.py OUTPUT.ico"""
 import struct
 import sys
 import zlib
 
 SIZES = (256, 96, 48, 32, 24)
-PNG_FROM = 96  # sizes from this one up are stored as PNG
 TOP, BOTTOM = (0x4A, 0x7F, 0xE8), (0x1B, 0x3A, 0x9C)  # the square's vertical gradient
 LINE = (0xC4, 0xCA, 0xF7)                              # the ledger's rule
 
@@ -72,35 +73,51 @@ def render(size):
     return rows
 
 
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def filter_choices(line, above):
+    """One scan line under each of PNG's five filters."""
+    left = bytes(4) + line[:-4]
+    upper_left = bytes(4) + above[:-4]
+    return [
+        line,
+        bytes((x - a) & 0xFF for x, a in zip(line, left)),
+        bytes((x - b) & 0xFF for x, b in zip(line, above)),
+        bytes((x - (a + b) // 2) & 0xFF for x, a, b in zip(line, left, above)),
+        bytes((x - paeth(a, b, c)) & 0xFF for x, a, b, c in zip(line, left, above, upper_left)),
+    ]
+
+
+def smallest_stream(rows):
+    """The image's compressed scan lines under the filter choice that gives the fewest bytes: one
+    filter for every line, or per line the one with the smallest sum of magnitudes."""
+    lines = [bytes(c for pixel in row for c in pixel) for row in rows]
+    choices = [filter_choices(line, above) for line, above in zip(lines, [bytes(len(lines[0]))] + lines)]
+    streams = [b"".join(bytes((kind,)) + options[kind] for options in choices) for kind in range(5)]
+    adaptive = b""
+    for options in choices:
+        cost = [sum(v if v < 128 else 256 - v for v in option) for option in options]
+        kind = cost.index(min(cost))
+        adaptive += bytes((kind,)) + options[kind]
+    return min((zlib.compress(raw, 9) for raw in streams + [adaptive]), key=len)
+
+
 def png(rows):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     size = len(rows)
-    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def bmp(rows):
-    """A 32-bit icon DIB: header with doubled height, BGRA rows bottom-up, then the AND mask."""
-    size = len(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
-    mask_stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        bits = bytearray(mask_stride)
-        for x, pixel in enumerate(row):
-            if pixel[3] == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + pixels + bytes(mask)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", smallest_stream(rows)) + chunk(b"IEND", b"")
 
 
 def main(path):
-    images = [(size, png(render(size)) if size >= PNG_FROM else bmp(render(size))) for size in SIZES]
+    images = [(size, png(render(size))) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in images:
