@@ -66,6 +66,10 @@ bool decomposeOnce(char32_t c, char32_t& first, char32_t& second) {
         if (entry.composite == c) return set(&entry, entry.second);
     const auto* pair = find(pairs32(), c, [](const Decomposition32& d) { return d.code; });
     if (pair) return set(pair, pair->second);
+    if (char32_t target = supplementSingleton(c)) {
+        first = target, second = 0;
+        return true;
+    }
     return set(find(singletons32(), c, [](const Singleton32& s) { return s.code; }), 0);
 }
 

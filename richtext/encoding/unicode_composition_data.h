@@ -62,6 +62,11 @@ std::span<const uint16_t> compositeOrder();
 std::span<const Decomposition16> pairs16();
 std::span<const Decomposition32> pairs32();
 std::span<const Singleton16> singletons16();
-std::span<const Singleton32> singletons32();
+std::span<const Singleton32> singletons32();  // but for the supplement below
+// The CJK Compatibility Ideographs Supplement: every one of these decomposes to one ideograph,
+// kept by position in 4 bytes an entry less than a Singleton32.
+inline constexpr char32_t kSupplementFirst = 0x2F800, kSupplementLast = 0x2FA1D;
+// The singleton decomposition of `c`, or 0 outside the supplement.
+char32_t supplementSingleton(char32_t c);
 
 }  // namespace jov::richtext::unicode_data

@@ -23,6 +23,11 @@ TEST(CanonicalComposition, ComposesAsUnicodeNormalisationFormC) {
         {u"e\U0001D167\u0301", u"\u00E9\U0001D167", "a mark outside the BMP keeps its surrogate pair"},
         {u"\u2126 \u212B \uF900 \u0958", u"\u2126 \u212B \uF900 \u0958", "singletons and exclusions alone stay"},
         {u"\u0301x", u"\u0301x", "a mark without a base"},
+        // Singletons go to their ideograph once a mark follows: both ends of the supplement's run,
+        // targets in planes 0 and 2, and one of the few BMP ideographs that map beyond it.
+        {u"\U0002F800\u0301 \U0002F803\u0323", u"\u4E3D\u0301 \U00020122\u0323", "the supplement's first entries"},
+        {u"\U0002FA1C\u0301 \U0002FA1D\u0301", u"\u9F3B\u0301 \U0002A600\u0301", "the supplement's last entries"},
+        {u"\uFA6C\u0301 \U0002FA1E\u0301", u"\U000242EE\u0301 \U0002FA1E\u0301", "around the supplement"},
     };
     for (const auto& c : kCases) {
         std::u16string text = c.text;
