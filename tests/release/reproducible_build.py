@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Builds build/win32/JOV10S.exe twice from this source, copied into two folders of different
 paths, with no compiler cache, and compares the two programs byte for byte. The program is read
-from a disc: it must also stay within its budget, which keeps it from growing unnoticed (the aim is
-400 KiB; the program is 416 KiB now).
+from a disc: it must also stay within its budget of 400 KiB, which keeps it from growing unnoticed.
 
   reproducible_build.py SOURCE_DIR
 """
@@ -13,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-BUDGET = 424 * 1024
+BUDGET = 400 * 1024
 
 
 def source_files(source):
