@@ -17,6 +17,7 @@
 #include "richtext/rtf/field_instruction.h"
 #include "richtext/rtf/list_numbering.h"
 #include "richtext/rtf/picture_header.h"
+#include "richtext/rtf/rtf_format_words.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_lists.h"
 #include "richtext/rtf/rtf_styles.h"
@@ -31,7 +32,6 @@ using namespace rtf;
 
 constexpr int kMaxTableDepth = kMaxNesting;  // \itap: a level-n cell holds a document n deep
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
-constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
 // Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a
 // row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
 // one cell or row per this many bytes of input, and a few thousand more; past that, the text of
@@ -948,6 +948,10 @@ void RtfReader::onControlWord(const Token& token) {
     if (body) placeRun();
     else flushBytes();
 
+    if (const FormatRow* row = findFormatRow(word->id)) {
+        applyFormatRow(*row, state, param, on);
+        return;
+    }
     auto charChanged = [&] { state.textStyleCache = -1; };
     auto paraChanged = [&] { state.paraStyleCache = -1; };
     switch (word->id) {
@@ -957,22 +961,6 @@ void RtfReader::onControlWord(const Token& token) {
         charChanged();
         break;
     }
-    case Cw::kB: state.chr.style = on ? state.chr.style | kBold : state.chr.style & ~kBold; charChanged(); break;
-    case Cw::kI: state.chr.style = on ? state.chr.style | kItalic : state.chr.style & ~kItalic; charChanged(); break;
-    case Cw::kUl: case Cw::kUld: case Cw::kUldb: case Cw::kUlw: case Cw::kUlth: case Cw::kUldash: case Cw::kUldashd:
-    case Cw::kUldashdd: case Cw::kUlwave: case Cw::kUlhwave: case Cw::kUlldash: case Cw::kUlthd: case Cw::kUlthdash:
-        state.chr.style = on ? state.chr.style | kUnderline : state.chr.style & ~kUnderline;
-        charChanged();
-        break;
-    case Cw::kUlnone: state.chr.style &= ~kUnderline; charChanged(); break;
-    case Cw::kStrike: case Cw::kStriked:
-        state.chr.style = on ? state.chr.style | kStrikeOut : state.chr.style & ~kStrikeOut;
-        charChanged();
-        break;
-    case Cw::kV: state.chr.hidden = on; break;
-    case Cw::kSuper: state.chr.vShift = 50; charChanged(); break;
-    case Cw::kSub: state.chr.vShift = -50; charChanged(); break;
-    case Cw::kNosupersub: state.chr.vShift = 0; charChanged(); break;
     case Cw::kUp: case Cw::kDn: {
         int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr.sizeDouble));
         state.chr.vShift = word->id == Cw::kUp ? shift : -shift;
@@ -988,12 +976,6 @@ void RtfReader::onControlWord(const Token& token) {
             charChanged();
         }
         break;
-    case Cw::kFs: state.chr.sizeDouble = std::clamp(token.hasParam ? param : 24, 1, kMaxFontSize); charChanged(); break;
-    case Cw::kCf: state.chr.color = std::max(0, param); charChanged(); break;
-    case Cw::kCb: case Cw::kHighlight: case Cw::kChcbpat: state.chr.back = std::max(0, param); charChanged(); break;
-    case Cw::kExpnd: state.chr.charSpacingTwips = std::clamp(param, -100000, 100000) * 5; charChanged(); break;
-    case Cw::kExpndtw: state.chr.charSpacingTwips = std::clamp(param, -100000, 100000); charChanged(); break;
-    case Cw::kCharscalex: state.chr.charScale = std::clamp(param, 1, 1000); charChanged(); break;
 
     // Document, fonts and colours.
     case Cw::kAnsicpg: styles_.setAnsiCodePage(param); break;
@@ -1030,46 +1012,26 @@ void RtfReader::onControlWord(const Token& token) {
             pendingPageBreak_ = true;
         }
         break;
-    case Cw::kPagebb: state.para.pageBreakBefore = on; break;
-    case Cw::kQl: state.para.alignment = Alignment::Left; paraChanged(); break;
-    case Cw::kQr: state.para.alignment = Alignment::Right; paraChanged(); break;
-    case Cw::kQc: state.para.alignment = Alignment::Center; paraChanged(); break;
-    case Cw::kQj: case Cw::kQd: state.para.alignment = Alignment::Justify; paraChanged(); break;
-    case Cw::kFi: state.para.firstIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kLi: case Cw::kLin: state.para.leftIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kRi: case Cw::kRin: state.para.rightIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kSb: state.para.spaceBefore = std::clamp(param, 0, 1000000); paraChanged(); break;
-    case Cw::kSa: state.para.spaceAfter = std::clamp(param, 0, 1000000); paraChanged(); break;
-    case Cw::kSl: state.para.lineSpacing = std::clamp(param, -1000000, 1000000); paraChanged(); break;
+    case Cw::kQl: case Cw::kQr: case Cw::kQc: case Cw::kQj: case Cw::kQd:
+        state.para.alignment = *alignmentOfWord(word->id);
+        paraChanged();
+        break;
     case Cw::kSlmult: state.para.lineMultiple = param != 0; paraChanged(); break;
-    case Cw::kKeep:
-        state.para.options = on ? state.para.options | kKeepLinesTogether : state.para.options & ~kKeepLinesTogether;
-        paraChanged();
-        break;
-    case Cw::kKeepn:
-        state.para.options = on ? state.para.options | kKeepWithNext : state.para.options & ~kKeepWithNext;
-        paraChanged();
-        break;
     case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.para.border.sides |= 2; paraChanged(); break;
     case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.para.border.sides |= 1; paraChanged(); break;
     case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.para.border.sides |= 8; paraChanged(); break;
     case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.para.border.sides |= 4; paraChanged(); break;
     case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.para.border.sides = 15; paraChanged(); break;
-    case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair:
-        applyBorderStyle(BorderStyle::Single);
+    case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
+    case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
+        applyBorderStyle(*borderStyleOfWord(word->id));
         break;
-    case Cw::kBrdrdb: applyBorderStyle(BorderStyle::Double); break;
-    case Cw::kBrdrth: applyBorderStyle(BorderStyle::ThickInside); break;
-    case Cw::kBrdrtriple: applyBorderStyle(BorderStyle::Triple); break;
-    case Cw::kBrdrnone: applyBorderStyle(BorderStyle::None); break;
     case Cw::kBrdrw: applyBorderWidth(param); break;
-    case Cw::kBrsp: state.para.border.spaceTwips = std::clamp(param, 0, 14400); paraChanged(); break;
     case Cw::kBrdrcf:
         if (borderTarget_ == BorderTarget::Cell) rowDef().pending.borderColor = std::max(0, param);
         else state.para.border.color = std::max(0, param);
         paraChanged();
         break;
-    case Cw::kCbpat: state.para.background = std::max(0, param); paraChanged(); break;
     case Cw::kTqr: state.para.nextTabAlign = TabAlign::Right; break;
     case Cw::kTqc: state.para.nextTabAlign = TabAlign::Center; break;
     case Cw::kTqdec: state.para.nextTabAlign = TabAlign::Right; break;
