@@ -96,6 +96,16 @@ struct GroupState {
     uint32_t styleGeneration = 0;
     int paraStyleCache = -1;
     bool inNestTableProps = false;
+
+    // A fresh format, and the style resolved for the old one forgotten.
+    void resetChar() {
+        chr = CharFormat{};
+        textStyleCache = -1;
+    }
+    void resetPara() {
+        para = ParaFormat{};
+        paraStyleCache = -1;
+    }
 };
 
 }  // namespace jov::richtext::rtf

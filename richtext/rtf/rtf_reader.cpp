@@ -17,6 +17,7 @@
 #include "richtext/rtf/field_instruction.h"
 #include "richtext/rtf/list_numbering.h"
 #include "richtext/rtf/picture_header.h"
+#include "richtext/rtf/rtf_destinations.h"
 #include "richtext/rtf/rtf_format_words.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_lists.h"
@@ -154,6 +155,7 @@ private:
 
     // Destinations.
     void beginDestination(Dest dest);
+    void onDestination(Cw word);
     void skipGroup() { skipDepth_ = 1; skipOwnsState_ = true; }
     void commitFont();
     bool finishPicture(const PictureBuild& build);
@@ -712,8 +714,7 @@ void RtfReader::beginNote() {
     stories_.back()->base.doc = noteDoc;
     GroupState& state = top();
     state.story = int(stories_.size() - 1);
-    state.para = ParaFormat{};
-    state.paraStyleCache = -1;
+    state.resetPara();
     state.link = -1;
 }
 
@@ -952,15 +953,15 @@ void RtfReader::onControlWord(const Token& token) {
         applyFormatRow(*row, state, param, on);
         return;
     }
+    if (word->kind == CwKind::Destination) {
+        onDestination(word->id);
+        return;
+    }
     auto charChanged = [&] { state.textStyleCache = -1; };
     auto paraChanged = [&] { state.paraStyleCache = -1; };
     switch (word->id) {
     // Character formatting.
-    case Cw::kPlain: {
-        state.chr = CharFormat{};
-        charChanged();
-        break;
-    }
+    case Cw::kPlain: state.resetChar(); break;
     case Cw::kUp: case Cw::kDn: {
         int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr.sizeDouble));
         state.chr.vShift = word->id == Cw::kUp ? shift : -shift;
@@ -990,12 +991,7 @@ void RtfReader::onControlWord(const Token& token) {
     case Cw::kBlue: styles_.setBlue(param); break;
 
     // Paragraphs.
-    case Cw::kPard: {
-        ParaFormat fresh;
-        state.para = std::move(fresh);
-        paraChanged();
-        break;
-    }
+    case Cw::kPard: state.resetPara(); break;
     case Cw::kPar: case Cw::kSect:
         if (body) endParagraph(prepareSink());
         break;
@@ -1159,34 +1155,37 @@ void RtfReader::onControlWord(const Token& token) {
             noteOwner_->notes[size_t(noteBeingRead_)].kind = NoteKind::Endnote;
         break;
 
-    // Destinations.
-    case Cw::kFonttbl: beginDestination(Dest::FontTable); break;
-    case Cw::kColortbl: beginDestination(Dest::ColorTable); styles_.clearColors(); break;
+    default:
+        break;
+    }
+}
+
+// A group opening with a destination word: read as the table says, or skipped; then what opening
+// the destination does.
+void RtfReader::onDestination(Cw word) {
+    GroupState& state = top();
+    const DestinationRow* row = findDestination(word);
+    if (!row || !destinationRead(*row, state, settings_)) {
+        if (!row || row->otherwise == DestOtherwise::Skip) skipGroup();
+        return;
+    }
+    if (row->dest != Dest::Body) beginDestination(row->dest);
+    switch (word) {
+    case Cw::kColortbl: styles_.clearColors(); break;
     case Cw::kPict:
-        if (!body) {
-            skipGroup();
-            break;
-        }
-        beginDestination(Dest::Picture);
         pictures_.emplace_back();
         state.picture = int(pictures_.size() - 1);
         break;
     case Cw::kField:
-        if (!body) break;
         fields_.emplace_back();
         state.field = int(fields_.size() - 1);
         break;
-    case Cw::kFldinst:
-        if (!body || state.field < 0) { skipGroup(); break; }
-        beginDestination(Dest::FieldInst);
-        break;
     case Cw::kFldrslt: {
-        if (!body || state.field < 0) { skipGroup(); break; }
         FieldInstruction field = parseFieldInstruction(fields_[size_t(state.field)].instruction);
         if (field.kind == FieldInstruction::Kind::Hyperlink) {
             links_.push_back(field.target);
             state.link = int(links_.size() - 1);
-            charChanged();
+            state.textStyleCache = -1;  // link styles differ
         } else if (field.kind == FieldInstruction::Kind::Symbol) {
             insertSymbolField(field);
             skipGroup();  // the result repeats the character
@@ -1197,72 +1196,27 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     }
     case Cw::kFootnote:
-        if (!body || settings_.ignoreNotes || stories_.size() > 64) { skipGroup(); break; }
-        beginNote();
+        if (stories_.size() > 64) skipGroup();
+        else beginNote();
         break;
-    case Cw::kBkmkstart:
-        if (!body) { skipGroup(); break; }
-        beginDestination(Dest::Bookmark);
-        break;
-    case Cw::kListtable:
-        if (settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::ListTable);
-        break;
-    case Cw::kList:
-        if (state.dest != Dest::ListTable) { skipGroup(); break; }
-        beginDestination(Dest::List);
-        lists_.beginList();
-        break;
+    case Cw::kList: lists_.beginList(); break;
     case Cw::kListlevel:
-        if (state.dest != Dest::List) { skipGroup(); break; }
-        beginDestination(Dest::ListLevel);
         if (lists_.hasList() && lists_.beginLevel()) {
-            state.chr = CharFormat{};
-            state.para = ParaFormat{};
+            state.resetChar();
+            state.resetPara();
         }
         break;
-    case Cw::kLeveltext:
-        if (state.dest != Dest::ListLevel) { skipGroup(); break; }
-        beginDestination(Dest::LevelText);
-        break;
-    case Cw::kListoverridetable:
-        if (settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::ListOverrideTable);
-        break;
     case Cw::kListoverride:
-        if (state.dest != Dest::ListOverrideTable) { skipGroup(); break; }
-        beginDestination(Dest::ListOverride);
         lists_.beginOverride();
         state.para.listOverride = 0;
         break;
-    case Cw::kListtext: case Cw::kPntext:
-        // Markers are numbered by the reader from the list definitions when it reads lists.
-        if (settings_.paraStyleMode == StyleReadMode::AddIfNeeded) skipGroup();
-        break;
     case Cw::kPn:
-        if (!body || settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::LegacyList);
-        state.chr = CharFormat{};  // \pnf names the marker font; the body's font is not it
+        state.resetChar();  // \pnf names the marker font; the body's font is not it
         lists_.beginLegacy();
         break;
-    case Cw::kPntxtb:
-        if (state.dest != Dest::LegacyList) { skipGroup(); break; }
-        beginDestination(Dest::LegacyBefore);
-        break;
-    case Cw::kPntxta:
-        if (state.dest != Dest::LegacyList) { skipGroup(); break; }
-        beginDestination(Dest::LegacyAfter);
-        break;
-    case Cw::kShppict: case Cw::kResult: case Cw::kObject:
-        break;  // read like the body around them
-    case Cw::kNesttableprops:
-        state.inNestTableProps = true;
-        break;
-    default:
-        if (word->kind == CwKind::Destination) skipGroup();
-        break;
+    case Cw::kNesttableprops: state.inNestTableProps = true; break;
+    default: break;
     }
-    return;
 }
 
 ReadResult RtfReader::read(std::string_view input) {
