@@ -338,8 +338,7 @@ void RtfReader::joinLeadingMarks(Sink& sink) {
     std::u16string tail = doc.text.substr(tailStart);
     tail.append(run_, 0, marks);
     composeCanonical(tail, doc.text.size() - tailStart);
-    doc.text.resize(tailStart);
-    doc.extendLastText(tail);
+    doc.replaceTextTail(tailStart, tail);
     run_.erase(0, marks);
 }
 
@@ -550,17 +549,13 @@ void RtfReader::endCell(int depth) {
         Sink& outer = story.frames.empty() ? story.base : story.frames.back().cellSink;
         if (outer.doc && outer.paraOpen && outer.doc->items.size() > outer.paraFirst) {
             Document& doc = *outer.doc;
-            auto first = doc.items.begin() + std::ptrdiff_t(outer.paraFirst);
             bool movable = true;
             for (size_t i = outer.paraFirst; i < doc.items.size() && movable; ++i) {
                 const Item& item = doc.items[i];
                 movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && item.linkNo < 0;
             }
             if (movable) {
-                adopted = doc.text.substr(first->textStart);
-                adoptedItems.assign(first, doc.items.end());
-                doc.text.resize(first->textStart);
-                doc.items.erase(first, doc.items.end());
+                adopted = doc.takeLastItems(outer.paraFirst, adoptedItems);
                 outer.paraOpen = false;
             }
         }
@@ -704,10 +699,9 @@ void RtfReader::beginNote() {
     note.content = std::make_unique<Document>();
     Document* noteDoc = note.content.get();
     doc.notes.push_back(std::move(note));
-    std::string number = std::to_string(++footnoteCount_);
-    Item& item = appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
-    item.textLength = uint16_t(number.size());
-    doc.text.append(number.begin(), number.end());
+    const std::string number = std::to_string(++footnoteCount_);
+    appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
+    doc.extendLastText(std::u16string(number.begin(), number.end()));
     noteBeingRead_ = int(doc.notes.size() - 1);
     noteOwner_ = &doc;
     stories_.push_back(std::make_unique<Story>());
