@@ -125,7 +125,7 @@ void ListTable::finishLevel(const LevelFormat& format) {
                                                                                      : entry->charset;
         }
     } else if (level.type != ListType::Bullet) {
-        level.fontName = format.textFontName;
+        level.fontName = format.styles->wantedTextStyle(*format.chr).fontName;
         level.fontCharset = kDefaultCharset;
     }
     if (format.sizeDouble != 24) level.fontSizeDouble = format.sizeDouble;
@@ -195,7 +195,7 @@ int ListTable::finishLegacy(const LevelFormat& format) {
         legacy.level.fontCharset =
             format.font && format.font->charset == kSymbolCharset ? kSymbolCharset : kDefaultCharset;
     } else if (!legacy.bullet) {
-        legacy.level.fontName = format.textFontName;
+        legacy.level.fontName = format.styles->wantedTextStyle(*format.chr).fontName;
         legacy.level.fontCharset = kDefaultCharset;
     }
     return int(legacy_.size() - 1);

@@ -24,7 +24,8 @@ struct LevelFormat {
     int leftIndentTwips = 0, firstIndentTwips = 0;
     const FontEntry* font = nullptr;  // the group's \f, if it gave one
     bool fontGiven = false;
-    std::u16string textFontName;      // the font of text in the group's format
+    const CharFormat* chr = nullptr;  // the group's format, for the font its text would take
+    StyleMapper* styles = nullptr;
     int sizeDouble = 24;
     bool useCharsetForUnicode = false;
 };

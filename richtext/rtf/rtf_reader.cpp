@@ -617,7 +617,8 @@ LevelFormat RtfReader::levelFormat(const GroupState& state) {
     format.firstIndentTwips = state.para.firstIndent;
     format.fontGiven = state.chr.font >= 0;
     if (format.fontGiven) format.font = styles_.font(state.chr.font);
-    else format.textFontName = styles_.wantedTextStyle(state.chr).fontName;
+    format.chr = &state.chr;
+    format.styles = &styles_;
     format.sizeDouble = state.chr.sizeDouble;
     format.useCharsetForUnicode = settings_.useCharsetForUnicode;
     return format;

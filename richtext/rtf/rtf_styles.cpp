@@ -120,8 +120,7 @@ int StyleMapper::textStyleFor(TextStyle wanted, bool inLink) {
     return sheet_.appendText(std::move(wanted));
 }
 
-int StyleMapper::textStyleOf(GroupState& state) {
-    if (state.textStyleCache >= 0 && state.styleGeneration == styleGeneration_) return state.textStyleCache;
+int StyleMapper::resolveTextStyle(GroupState& state) {
     const bool inLink = state.link >= 0;
     StyleMemo& memo = styleMemo_[hashCharFormat(state.chr, inLink) % styleMemo_.size()];
     if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr)) {
@@ -139,8 +138,7 @@ void StyleMapper::forgetResolvedStyles() {
     ++styleGeneration_;  // the groups' cached numbers are stale too
 }
 
-int StyleMapper::paraStyleOf(GroupState& state) {
-    if (state.paraStyleCache >= 0) return state.paraStyleCache;
+int StyleMapper::resolveParaStyle(GroupState& state) {
     const ParaFormat& para = state.para;
     ParaStyle wanted;
     wanted.alignment = para.alignment;

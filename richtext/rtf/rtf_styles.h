@@ -53,11 +53,18 @@ public:
     // Styles.
     TextStyle wantedTextStyle(const CharFormat& chr);
     int textStyleFor(TextStyle wanted, bool inLink);
-    int textStyleOf(GroupState& state);
-    int paraStyleOf(GroupState& state);
+    int textStyleOf(GroupState& state) {
+        if (state.textStyleCache >= 0 && state.styleGeneration == styleGeneration_) return state.textStyleCache;
+        return resolveTextStyle(state);
+    }
+    int paraStyleOf(GroupState& state) {
+        return state.paraStyleCache >= 0 ? state.paraStyleCache : resolveParaStyle(state);
+    }
     int listStyleFor(ListStyle style);
 
 private:
+    int resolveTextStyle(GroupState& state);
+    int resolveParaStyle(GroupState& state);
     void forgetResolvedStyles();  // after the font or colour table changed
 
     StyleSheet& sheet_;
