@@ -7,7 +7,7 @@
 
 #include "formatted_document.h"
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "richtext/rvf/rvf_writer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "richtext/rvf/rvf_reader.h"
 #include "richtext/rvf/rvf_writer.h"
 

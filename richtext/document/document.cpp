@@ -78,6 +78,21 @@ void Document::extendLastText(std::u16string_view run) {
     }
 }
 
+void Document::replaceTextTail(size_t from, std::u16string_view tail) {
+    text.resize(from);
+    extendLastText(tail);
+}
+
+std::u16string Document::takeLastItems(size_t first, std::vector<Item>& taken) {
+    const auto from = items.begin() + std::ptrdiff_t(first);
+    const size_t textStart = from->textStart;
+    std::u16string removed = text.substr(textStart);
+    taken.assign(from, items.end());
+    text.resize(textStart);
+    items.erase(from, items.end());
+    return removed;
+}
+
 Item& Document::appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload) {
     Item item;
     item.kind = kind;

@@ -203,10 +203,14 @@ public:
     // Appends a run of text; joins it to the last item when that is a text run of the same style,
     // paragraph and link with no paragraph start or checkpoint in between.
     void appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo = -1);
-    // Appends `run` to the last item, a text item that ends where the text does. Past kMaxItemText
+    // Appends `run` to the last item, a text item (or note reference) that ends where the text does. Past kMaxItemText
     // units the text goes on in items of the same style, paragraph and link that start no paragraph
     // or page; they are cut between clusters, never inside a surrogate pair or before a combining mark.
     void extendLastText(std::u16string_view run);
+    // Replaces the text from `from` on, which lies in the last item (as for extendLastText), with `tail`.
+    void replaceTextTail(size_t from, std::u16string_view tail);
+    // Takes away the items from `first` on with their text, which must be the text's end; returns that text.
+    std::u16string takeLastItems(size_t first, std::vector<Item>& taken);
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
     // Appends a list marker showing `shown` (at most kMaxItemText units). A marker that shows what the

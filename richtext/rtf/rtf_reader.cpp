@@ -17,134 +17,28 @@
 #include "richtext/rtf/field_instruction.h"
 #include "richtext/rtf/list_numbering.h"
 #include "richtext/rtf/picture_header.h"
+#include "richtext/rtf/rtf_destinations.h"
+#include "richtext/rtf/rtf_format_words.h"
+#include "richtext/rtf/rtf_group_state.h"
+#include "richtext/rtf/rtf_lists.h"
+#include "richtext/rtf/rtf_styles.h"
 #include "richtext/rtf/rtf_tokenizer.h"
+#include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext {
 
 namespace {
 
+using namespace rtf;
+
 constexpr int kMaxTableDepth = kMaxNesting;  // \itap: a level-n cell holds a document n deep
 constexpr size_t kMaxCellsPerRow = 256;  // more cells than Word allows; extra content joins the last
-constexpr int kMaxFontSize = 3276;      // half-points: the largest \fs that RTF allows
 // Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a
 // row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
 // one cell or row per this many bytes of input, and a few thousand more; past that, the text of
 // its tables reads as paragraphs.
 constexpr size_t kInputBytesPerCell = 72;
 constexpr size_t kCellsBeyondInput = 8192;
-// A document adds at most this many styles of each kind to the sheet; formatting it asks for past
-// that is read as in UseClosest mode. A style takes a few hundred bytes however few bytes of RTF ask
-// for it, so a document of ever new formats would otherwise need many times its size in memory.
-constexpr int kMaxAddedStyles = 4096;
-
-// 1440 twips are an inch, 96 pixels at 96 dpi: 15 twips to a pixel, rounded half away from zero.
-int twipsToPx(int64_t twips) {
-    int64_t px = twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
-    return int(std::clamp<int64_t>(px, -100000, 100000));
-}
-
-enum class Dest : uint8_t {
-    Body,        // document text, also field results, notes, \shppict, \nesttableprops
-    Skip,        // ignored with everything inside
-    FontTable,
-    ColorTable,
-    FieldInst,
-    Picture,
-    ListTable,
-    List,
-    ListLevel,
-    LevelText,
-    LevelNumbers,
-    ListOverrideTable,
-    ListOverride,
-    LegacyList,    // \pn
-    LegacyBefore,  // \pntxtb
-    LegacyAfter,   // \pntxta
-    Bookmark,
-};
-
-// Border side that \brdrs, \brdrw ... describe next.
-enum class BorderTarget : uint8_t { None, ParaTop, ParaLeft, ParaBottom, ParaRight, ParaBox, Cell, Row };
-
-struct CharFormat {
-    int font = -1;  // font table number; -1: the default font (\deff)
-    int sizeDouble = 24;
-    uint8_t style = 0;
-    uint8_t styleEx = 0;
-    int color = 0;  // colour table index; 0 and unknown indexes are automatic
-    int back = 0;   // colour table index; 0: none
-    int vShift = 0;       // percent of the font height
-    int charScale = 100;
-    int charSpacingTwips = 0;
-    bool hidden = false;
-    friend bool operator==(const CharFormat&, const CharFormat&) = default;
-};
-
-size_t hashCharFormat(const CharFormat& chr, bool inLink) {
-    size_t h = size_t(chr.font) * 0x9E3779B1u;
-    for (int v : {chr.sizeDouble, int(chr.style), int(chr.styleEx), chr.color, chr.back, chr.vShift, chr.charScale,
-                  chr.charSpacingTwips, int(inLink)})
-        h = (h ^ size_t(v)) * 0x100000001B3ull;
-    return h ^ (h >> 29);
-}
-
-// Text styles recently resolved from character formats: documents switch among a few formats
-// over and over ({\b word} ...), and each switch would otherwise build and hash a style.
-struct StyleMemo {
-    CharFormat chr;
-    bool inLink = false;
-    int styleNo = -1;
-};
-
-struct ParaBorderFormat {
-    uint8_t sides = 0;  // bit 0 left, 1 top, 2 right, 3 bottom
-    BorderStyle style = BorderStyle::None;
-    int widthTwips = 0;
-    int spaceTwips = 0;
-    int color = 0;
-};
-
-struct ParaFormat {
-    Alignment alignment = Alignment::Left;
-    int firstIndent = 0, leftIndent = 0, rightIndent = 0;  // twips
-    int spaceBefore = 0, spaceAfter = 0;
-    int lineSpacing = 0;
-    bool lineMultiple = false;
-    uint8_t options = 0;
-    ParaBorderFormat border;
-    int background = 0;  // colour index
-    std::vector<TabStop> tabs;  // positions in twips until resolved
-    TabAlign nextTabAlign = TabAlign::Left;
-    char16_t nextTabLeader = 0;
-    int tableDepth = 0;  // 0: body; \intbl 1; \itapN
-    int listOverride = 0;  // \ls
-    int listLevel = 0;     // \ilvl
-    int legacyList = -1;   // \pn definition, index into legacyLists_
-    bool pageBreakBefore = false;
-};
-
-struct GroupState {
-    CharFormat chr;
-    ParaFormat para;
-    Dest dest = Dest::Body;
-    int uc = 1;
-    int story = 0;
-    int link = -1;    // reader link index; -1 outside any hyperlink
-    int field = -1;   // fields_ index of the innermost field
-    int picture = -1; // pictures_ index while in \pict
-    size_t destTextStart = 0;
-    int textStyleCache = -1;
-    uint32_t styleGeneration = 0;
-    int paraStyleCache = -1;
-    bool inNestTableProps = false;
-};
-
-struct FontEntry {
-    std::u16string name;
-    int charset = -1;
-    int codePage = 0;
-};
-
 struct Sink {
     Document* doc = nullptr;
     bool paraOpen = false;
@@ -194,41 +88,14 @@ struct PictureBuild {
     int pendingNibble = -1;
 };
 
-struct LevelDef {
-    ListLevel level;
-    std::u16string text;  // raw \leveltext
-    bool hasFont = false;
-};
-
-struct ListDef {
-    int64_t id = 0;
-    std::vector<LevelDef> levels;
-    int sheetNo = -1;  // resolved on first use
-};
-
 struct FieldRecord {
     std::u16string instruction;
 };
 
-struct LegacyList {
-    ListLevel level;
-    std::u16string before, after;
-    bool bullet = false;
-    int sheetNo = -1;
-};
-
-// Units of the symbol fonts' private-use area back to their Latin-1 codes (Word writes \u-3913
-// for the Symbol bullet 0xB7), so a document's bullet compares equal to the sheet's.
-void unmapSymbolArea(std::u16string& text) {
-    for (char16_t& c : text)
-        if (c >= 0xF020 && c <= 0xF0FF) c = char16_t(c - 0xF000);
-}
-
 class RtfReader {
 public:
     RtfReader(Document& document, StyleSheet& sheet, const ReadSettings& settings, const CodePageConverter& converter)
-        : sheet_(sheet), settings_(settings), converter_(converter), textStylesBefore_(sheet.textCount()),
-          paraStylesBefore_(sheet.paraCount()), listStylesBefore_(sheet.listCount()) {
+        : sheet_(sheet), settings_(settings), converter_(converter), styles_(sheet, settings, converter) {
         stories_.push_back(std::make_unique<Story>());
         stories_[0]->base.doc = &document;
         mainDoc_ = &document;
@@ -258,18 +125,11 @@ private:
     void flushBytes();
     void placeRun();
     void joinLeadingMarks(Sink& sink);
-    int codePageForBody();
-    int ansiCodePage() const { return docAnsiCodePage_ ? docAnsiCodePage_ : converter_.ansiCodePage(); }
-    const FontEntry* font(int number);
 
     // Styles.
-    TextStyle wantedTextStyle(const CharFormat& chr);
-    int textStyleFor(TextStyle wanted, bool inLink);
-    int currentTextStyle();
-    void forgetResolvedStyles();  // after the font or colour table changed
-    int currentParaStyle();
-    int listStyleFor(ListStyle style);
-    Color colorAt(int index, Color fallback) const;
+    int currentTextStyle() { return styles_.textStyleOf(top()); }
+    int currentParaStyle() { return styles_.paraStyleOf(top()); }
+    Color colorAt(int index, Color fallback) const { return styles_.colorAt(index, fallback); }
 
     // Structure.
     Sink& prepareSink();
@@ -295,14 +155,12 @@ private:
 
     // Destinations.
     void beginDestination(Dest dest);
+    void onDestination(Cw word);
     void skipGroup() { skipDepth_ = 1; skipOwnsState_ = true; }
     void commitFont();
-    void commitColor();
     bool finishPicture(const PictureBuild& build);
-    void finishListLevel();
+    LevelFormat levelFormat(const GroupState& state);
     void addListMarker(Sink& sink);
-    int resolveList(ListDef& list);
-    void setListId(int64_t id);
     RowDef& rowDef() { return rowDefs_[size_t(std::clamp(top().inNestTableProps ? std::max(2, top().para.tableDepth) : 1, 1, kMaxTableDepth))]; }
     void applyBorderStyle(BorderStyle style);
     void applyBorderWidth(int twips);
@@ -313,7 +171,7 @@ private:
     StyleSheet& sheet_;
     const ReadSettings& settings_;
     const CodePageConverter& converter_;
-    const int textStylesBefore_, paraStylesBefore_, listStylesBefore_;  // the sheet's styles before reading
+    StyleMapper styles_;
     Document* mainDoc_;
 
     size_t inputSize_ = 0;
@@ -331,19 +189,6 @@ private:
     std::u16string run_;
     std::u16string destText_;
 
-    int defaultFont_ = 0;
-    int docAnsiCodePage_ = 0;
-    std::unordered_map<int, FontEntry> fonts_;
-    int cachedFontNo_ = -2;
-    const FontEntry* cachedFont_ = nullptr;
-    int pendingFontNo_ = -1;
-    FontEntry pendingFont_;
-    std::array<StyleMemo, 64> styleMemo_{};
-    uint32_t styleGeneration_ = 0;
-    std::vector<Color> colors_;
-    int red_ = 0, green_ = 0, blue_ = 0;
-    bool colorGiven_ = false;
-
     std::vector<std::unique_ptr<Story>> stories_;
     std::array<RowDef, kMaxTableDepth + 1> rowDefs_;
     BorderTarget borderTarget_ = BorderTarget::None;
@@ -356,12 +201,7 @@ private:
     int noteBeingRead_ = -1;  // notes index of the last note begun, for \ftnalt
     Document* noteOwner_ = nullptr;
 
-    std::vector<ListDef> lists_;
-    std::unordered_map<int, int> overrides_;  // \ls number -> lists_ index
-    std::unordered_map<int64_t, int> listById_;  // \listid -> lists_ index of the last list with that id
-    int64_t overrideListId_ = 0;
-    std::unordered_map<int64_t, std::array<int, kMaxListLevels>> counters_;
-    std::vector<LegacyList> legacyLists_;
+    ListTable lists_;
 
     bool pendingPageBreak_ = false;
     std::u16string pendingCheckpoint_;
@@ -370,28 +210,10 @@ private:
 
 // ---- Text -------------------------------------------------------------------------------------
 
-const FontEntry* RtfReader::font(int number) {
-    if (number < 0) number = defaultFont_;
-    if (number != cachedFontNo_) {
-        auto found = fonts_.find(number);
-        cachedFont_ = found == fonts_.end() ? nullptr : &found->second;
-        cachedFontNo_ = number;
-    }
-    return cachedFont_;
-}
-
-int RtfReader::codePageForBody() {
-    const FontEntry* entry = font(top().chr.font);
-    if (!entry) return ansiCodePage();
-    if (entry->codePage > 0) return entry->codePage;
-    if (entry->charset < 0) return ansiCodePage();
-    return codePageForCharset(entry->charset, ansiCodePage());
-}
-
 void RtfReader::flushBytes() {
     if (pendingBytes_.empty()) return;
     if (top().dest == Dest::Body)
-        decodeWithFallback(converter_, codePageForBody(), pendingBytes_, run_);
+        decodeWithFallback(converter_, styles_.codePageFor(top().chr), pendingBytes_, run_);
     else
         decodeWithFallback(converter_, sheet_.defCodePage, pendingBytes_, destText_);
     pendingBytes_.clear();
@@ -455,7 +277,7 @@ void RtfReader::onText(std::string_view bytes) {
         return;
     case Dest::ColorTable:
         for (char c : bytes)
-            if (c == ';') commitColor();
+            if (c == ';') styles_.commitColor();
         return;
     case Dest::Picture: {
         PictureBuild& picture = pictures_[size_t(state.picture)];
@@ -516,124 +338,11 @@ void RtfReader::joinLeadingMarks(Sink& sink) {
     std::u16string tail = doc.text.substr(tailStart);
     tail.append(run_, 0, marks);
     composeCanonical(tail, doc.text.size() - tailStart);
-    doc.text.resize(tailStart);
-    doc.extendLastText(tail);
+    doc.replaceTextTail(tailStart, tail);
     run_.erase(0, marks);
 }
 
 // ---- Styles -----------------------------------------------------------------------------------
-
-Color RtfReader::colorAt(int index, Color fallback) const {
-    if (index <= 0 || size_t(index) >= colors_.size() || colors_[size_t(index)].isNone()) {
-        // Index 0 is usually the automatic colour, but a table may give it a value.
-        if (index == 0 && !colors_.empty() && !colors_[0].isNone()) return colors_[0];
-        return fallback;
-    }
-    return colors_[size_t(index)];
-}
-
-TextStyle RtfReader::wantedTextStyle(const CharFormat& chr) {
-    TextStyle style;
-    const FontEntry* entry = font(chr.font);
-    if (entry && !entry->name.empty())
-        style.fontName = entry->name;
-    else if (sheet_.textCount() > 0)
-        style.fontName = sheet_.text(0).fontName;
-    style.sizeDouble = chr.sizeDouble;
-    style.style = chr.style;
-    style.styleEx = chr.styleEx;
-    style.color = colorAt(chr.color, Color::fromSystem(SystemColor::WindowText));
-    style.backColor = colorAt(chr.back, Color::none());
-    if (chr.back == 0) style.backColor = Color::none();
-    style.charset = settings_.useCharsetForUnicode || !entry || entry->charset < 0 ? kDefaultCharset : entry->charset;
-    style.charScale = chr.charScale;
-    style.charSpacing = twipsToPx(chr.charSpacingTwips);
-    style.vShift = chr.vShift;
-    return style;
-}
-
-int RtfReader::textStyleFor(TextStyle wanted, bool inLink) {
-    const int count = sheet_.textCount();
-    int fallback = std::clamp(settings_.textStyleNo, 0, std::max(0, count - 1));
-    if (settings_.textStyleMode == StyleReadMode::UseSpecified && count > 0) return fallback;
-    int found = inLink ? sheet_.findText(wanted, true, true)
-                       : sheet_.findText(wanted, false, settings_.useHypertextStyles);
-    if (found >= 0) return found;
-    const bool full = count - textStylesBefore_ >= kMaxAddedStyles;
-    if ((settings_.textStyleMode == StyleReadMode::UseClosest || full) && count > 0) return fallback;
-    // A new style; a new link style has no hover colours of its own and shows the hand.
-    wanted.jump = inLink;
-    return sheet_.appendText(std::move(wanted));
-}
-
-int RtfReader::currentTextStyle() {
-    GroupState& state = top();
-    if (state.textStyleCache >= 0 && state.styleGeneration == styleGeneration_) return state.textStyleCache;
-    const bool inLink = state.link >= 0;
-    StyleMemo& memo = styleMemo_[hashCharFormat(state.chr, inLink) % styleMemo_.size()];
-    if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr)) {
-        memo.chr = state.chr;
-        memo.inLink = inLink;
-        memo.styleNo = textStyleFor(wantedTextStyle(state.chr), inLink);
-    }
-    state.textStyleCache = memo.styleNo;
-    state.styleGeneration = styleGeneration_;
-    return memo.styleNo;
-}
-
-void RtfReader::forgetResolvedStyles() {
-    for (StyleMemo& memo : styleMemo_) memo.styleNo = -1;
-    ++styleGeneration_;  // the groups' cached numbers are stale too
-}
-
-int RtfReader::currentParaStyle() {
-    GroupState& state = top();
-    if (state.paraStyleCache >= 0) return state.paraStyleCache;
-    const ParaFormat& para = state.para;
-    ParaStyle wanted;
-    wanted.alignment = para.alignment;
-    wanted.firstIndent = twipsToPx(para.firstIndent);
-    wanted.leftIndent = twipsToPx(para.leftIndent);
-    wanted.rightIndent = twipsToPx(para.rightIndent);
-    wanted.spaceBefore = twipsToPx(para.spaceBefore);
-    wanted.spaceAfter = twipsToPx(para.spaceAfter);
-    if (para.lineSpacing > 0 && para.lineMultiple) {
-        wanted.lineSpacing = int(int64_t(para.lineSpacing) * 100 / 240);
-    } else if (para.lineSpacing > 0) {
-        wanted.lineSpacingType = LineSpacingType::AtLeast;
-        wanted.lineSpacing = twipsToPx(para.lineSpacing);
-    } else if (para.lineSpacing < 0) {
-        wanted.lineSpacingType = LineSpacingType::Exactly;
-        wanted.lineSpacing = twipsToPx(-int64_t(para.lineSpacing));
-    }
-    if (para.border.sides && para.border.style != BorderStyle::None) {
-        ParaBorder& border = wanted.border;
-        border.style = para.border.style;
-        border.width = std::max(1, twipsToPx(para.border.widthTwips));
-        border.color = colorAt(para.border.color, Color::fromSystem(SystemColor::WindowText));
-        int space = twipsToPx(para.border.spaceTwips);
-        border.offsets = {space, space, space, space};
-        border.visibleSides = {bool(para.border.sides & 1), bool(para.border.sides & 2), bool(para.border.sides & 4),
-                               bool(para.border.sides & 8)};
-    }
-    wanted.background.color = para.background ? colorAt(para.background, Color::none()) : Color::none();
-    for (TabStop tab : para.tabs) {
-        tab.position = twipsToPx(tab.position);
-        wanted.tabs.push_back(std::move(tab));
-    }
-    wanted.options = para.options;
-
-    const int count = sheet_.paraCount();
-    int fallback = std::clamp(settings_.paraStyleNo, 0, std::max(0, count - 1));
-    int found = settings_.paraStyleMode == StyleReadMode::UseSpecified && count > 0 ? fallback : sheet_.findPara(wanted);
-    const bool full = count - paraStylesBefore_ >= kMaxAddedStyles;
-    if (found < 0)
-        found = (settings_.paraStyleMode == StyleReadMode::UseClosest || full) && count > 0
-                    ? fallback
-                    : sheet_.appendPara(std::move(wanted));
-    state.paraStyleCache = found;
-    return found;
-}
 
 // ---- Structure --------------------------------------------------------------------------------
 
@@ -840,17 +549,13 @@ void RtfReader::endCell(int depth) {
         Sink& outer = story.frames.empty() ? story.base : story.frames.back().cellSink;
         if (outer.doc && outer.paraOpen && outer.doc->items.size() > outer.paraFirst) {
             Document& doc = *outer.doc;
-            auto first = doc.items.begin() + std::ptrdiff_t(outer.paraFirst);
             bool movable = true;
             for (size_t i = outer.paraFirst; i < doc.items.size() && movable; ++i) {
                 const Item& item = doc.items[i];
                 movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && item.linkNo < 0;
             }
             if (movable) {
-                adopted = doc.text.substr(first->textStart);
-                adoptedItems.assign(first, doc.items.end());
-                doc.text.resize(first->textStart);
-                doc.items.erase(first, doc.items.end());
+                adopted = doc.takeLastItems(outer.paraFirst, adoptedItems);
                 outer.paraOpen = false;
             }
         }
@@ -895,116 +600,28 @@ void RtfReader::finish() {
 
 // ---- Lists ------------------------------------------------------------------------------------
 
-int RtfReader::resolveList(ListDef& list) {
-    if (list.sheetNo >= 0) return list.sheetNo;
-    ListStyle style;
-    style.lstId = list.id;
-    for (const LevelDef& level : list.levels) style.levels.push_back(level.level);
-    if (style.levels.empty()) style.levels.emplace_back();
-    list.sheetNo = listStyleFor(std::move(style));
-    return list.sheetNo;
-}
-
-void RtfReader::setListId(int64_t id) {
-    ListDef& list = lists_.back();
-    const int index = int(lists_.size() - 1);
-    auto old = listById_.find(list.id);
-    if (old != listById_.end() && old->second == index) listById_.erase(old);
-    list.id = id;
-    listById_[id] = index;
-}
-
-int RtfReader::listStyleFor(ListStyle style) {
-    const int found = sheet_.findList(style);
-    if (found >= 0) return found;
-    // Past the cap, the list added last numbers the paragraph.
-    if (sheet_.listCount() - listStylesBefore_ >= kMaxAddedStyles) return sheet_.listCount() - 1;
-    return sheet_.appendList(std::move(style));
-}
-
 void RtfReader::addListMarker(Sink& sink) {
-    const ParaFormat& para = top().para;
-    int listNo = -1, level = 0;
-    int64_t counterKey = 0;
-    if (para.listOverride > 0) {
-        auto found = overrides_.find(para.listOverride);
-        if (found == overrides_.end()) return;
-        listNo = resolveList(lists_[size_t(found->second)]);
-        level = std::clamp(para.listLevel, 0, kMaxListLevels - 1);
-        counterKey = para.listOverride;
-    } else if (para.legacyList >= 0) {
-        LegacyList& legacy = legacyLists_[size_t(para.legacyList)];
-        if (legacy.sheetNo < 0) {
-            ListStyle style;
-            style.levels.push_back(legacy.level);
-            legacy.sheetNo = listStyleFor(std::move(style));
-        }
-        listNo = legacy.sheetNo;
-        counterKey = -1 - int64_t(listNo);
-    } else {
-        return;
-    }
-    const ListStyle& list = sheet_.list(listNo);
-    level = std::min(level, int(list.levels.size()) - 1);
-    if (level < 0) return;
-    auto [entry, inserted] = counters_.try_emplace(counterKey);
-    std::array<int, kMaxListLevels>& counters = entry->second;
-    if (inserted) counters.fill(0);
-    const ListLevel& levelStyle = list.levels[size_t(level)];
-    counters[size_t(level)] = counters[size_t(level)] == 0 ? levelStyle.startFrom : counters[size_t(level)] + 1;
-    for (size_t deeper = size_t(level) + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
-    for (size_t upper = 0; upper < size_t(level); ++upper)
-        if (counters[upper] == 0 && upper < list.levels.size()) counters[upper] = list.levels[upper].startFrom;
-
+    std::optional<ListMarker> marker = lists_.nextMarker(top().para, styles_);
+    if (!marker) return;
     Document& doc = *sink.doc;
     makeRoomForItem(doc);
     if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
-    doc.appendMarker({listNo, level, counters[size_t(level)]}, markerText(list, level, counters), currentTextStyle(),
-                     0, true);
+    doc.appendMarker(marker->info, marker->text, currentTextStyle(), 0, true);
     applyMarks(doc);
 }
 
-void RtfReader::finishListLevel() {
-    // Called with the \listlevel group on top: its character and paragraph words described the level.
-    GroupState& state = top();
-    if (lists_.empty()) return;
-    ListDef& list = lists_.back();
-    if (list.levels.empty() || list.levels.size() > size_t(kMaxListLevels)) return;
-    LevelDef& def = list.levels.back();
-    ListLevel& level = def.level;
-    level.leftIndent = twipsToPx(state.para.leftIndent);
-    level.firstIndent = 0;
-    level.markerIndent = std::max(0, twipsToPx(int64_t(state.para.leftIndent) + state.para.firstIndent));
-    if (state.chr.font >= 0) {
-        const FontEntry* entry = font(state.chr.font);
-        if (entry) {
-            level.fontName = entry->name;
-            // A symbol font keeps its character set: its marker is a glyph code, not a letter.
-            level.fontCharset = entry->charset == kSymbolCharset                             ? kSymbolCharset
-                                : settings_.useCharsetForUnicode || entry->charset < 0 ? kDefaultCharset
-                                                                                        : entry->charset;
-        }
-    } else if (level.type != ListType::Bullet) {
-        level.fontName = wantedTextStyle(state.chr).fontName;
-        level.fontCharset = kDefaultCharset;
-    }
-    if (state.chr.sizeDouble != 24) level.fontSizeDouble = state.chr.sizeDouble;
-    // \leveltext: a length, then the text with level placeholders 0..8.
-    std::u16string format;
-    if (!def.text.empty()) {
-        size_t length = std::min<size_t>(def.text[0], def.text.size() - 1);
-        for (size_t i = 1; i <= length; ++i) {
-            char16_t c = def.text[i];
-            if (c < kMaxListLevels) {
-                format.push_back(u'%');
-                format.push_back(char16_t(u'0' + c));
-            } else {
-                format.push_back(c);
-            }
-        }
-    }
-    unmapSymbolArea(format);
-    level.formatString = format;
+// What a list level's group (or a \pn group) says of the marker's font, indents and size.
+LevelFormat RtfReader::levelFormat(const GroupState& state) {
+    LevelFormat format;
+    format.leftIndentTwips = state.para.leftIndent;
+    format.firstIndentTwips = state.para.firstIndent;
+    format.fontGiven = state.chr.font >= 0;
+    if (format.fontGiven) format.font = styles_.font(state.chr.font);
+    format.chr = &state.chr;
+    format.styles = &styles_;
+    format.sizeDouble = state.chr.sizeDouble;
+    format.useCharsetForUnicode = settings_.useCharsetForUnicode;
+    return format;
 }
 
 // ---- Destinations -----------------------------------------------------------------------------
@@ -1018,27 +635,14 @@ void RtfReader::beginDestination(Dest dest) {
 void RtfReader::commitFont() {
     flushBytes();
     GroupState& state = top();
-    if (pendingFontNo_ >= 0) {
-        std::u16string name = destText_.substr(std::min(state.destTextStart, destText_.size()));
+    std::u16string name;
+    if (styles_.fontPending()) {
+        name = destText_.substr(std::min(state.destTextStart, destText_.size()));
         while (!name.empty() && name.back() == u' ') name.pop_back();
         while (!name.empty() && name.front() == u' ') name.erase(0, 1);
-        pendingFont_.name = std::move(name);
-        fonts_[pendingFontNo_] = std::move(pendingFont_);
-        cachedFontNo_ = -2;
-        forgetResolvedStyles();
     }
+    styles_.commitFont(std::move(name));
     destText_.resize(std::min(state.destTextStart, destText_.size()));
-    pendingFont_ = FontEntry{};
-    pendingFontNo_ = -1;
-}
-
-void RtfReader::commitColor() {
-    colors_.push_back(colorGiven_ ? Color::fromRgb(uint32_t(red_ & 0xFF) << 16 | uint32_t(green_ & 0xFF) << 8 |
-                                                   uint32_t(blue_ & 0xFF))
-                                  : Color::none());
-    red_ = green_ = blue_ = 0;
-    colorGiven_ = false;
-    forgetResolvedStyles();
 }
 
 // The data of a picture as the view shows it, or nothing when it does not decode.
@@ -1096,23 +700,21 @@ void RtfReader::beginNote() {
     note.content = std::make_unique<Document>();
     Document* noteDoc = note.content.get();
     doc.notes.push_back(std::move(note));
-    std::string number = std::to_string(++footnoteCount_);
-    Item& item = appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
-    item.textLength = uint16_t(number.size());
-    doc.text.append(number.begin(), number.end());
+    const std::string number = std::to_string(++footnoteCount_);
+    appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
+    doc.extendLastText(std::u16string(number.begin(), number.end()));
     noteBeingRead_ = int(doc.notes.size() - 1);
     noteOwner_ = &doc;
     stories_.push_back(std::make_unique<Story>());
     stories_.back()->base.doc = noteDoc;
     GroupState& state = top();
     state.story = int(stories_.size() - 1);
-    state.para = ParaFormat{};
-    state.paraStyleCache = -1;
+    state.resetPara();
     state.link = -1;
 }
 
 void RtfReader::insertSymbolField(const FieldInstruction& field) {
-    TextStyle wanted = wantedTextStyle(top().chr);
+    TextStyle wanted = styles_.wantedTextStyle(top().chr);
     if (!field.fontName.empty()) {
         wanted.fontName = field.fontName;
         auto is = [&](std::u16string_view name) {
@@ -1125,7 +727,7 @@ void RtfReader::insertSymbolField(const FieldInstruction& field) {
     }
     Sink& sink = prepareSink();
     char16_t c = field.character;
-    appendTextItem(sink, std::u16string_view(&c, 1), textStyleFor(std::move(wanted), top().link >= 0));
+    appendTextItem(sink, std::u16string_view(&c, 1), styles_.textStyleFor(std::move(wanted), top().link >= 0));
 }
 
 void RtfReader::insertSequenceField(const FieldInstruction& field) {
@@ -1146,7 +748,7 @@ void RtfReader::insertSequenceField(const FieldInstruction& field) {
     if (field.hidden) return;
     const std::u16string text = formatCounter(field.numbering, value);
     Sink& sink = prepareSink();
-    appendTextItem(sink, text, textStyleFor(wantedTextStyle(top().chr), top().link >= 0));
+    appendTextItem(sink, text, styles_.textStyleFor(styles_.wantedTextStyle(top().chr), top().link >= 0));
 }
 
 void RtfReader::applyBorderStyle(BorderStyle style) {
@@ -1227,7 +829,7 @@ bool RtfReader::endGroup() {
     }
     switch (state.dest) {
     case Dest::FontTable:
-        if (pendingFontNo_ >= 0 && parent.dest == Dest::FontTable) commitFont();
+        if (styles_.fontPending() && parent.dest == Dest::FontTable) commitFont();
         break;
     case Dest::FieldInst:
         if (parent.dest != Dest::FieldInst && state.field >= 0) fields_[size_t(state.field)].instruction = text;
@@ -1240,44 +842,27 @@ bool RtfReader::endGroup() {
         }
         break;
     case Dest::ListLevel:
-        if (parent.dest == Dest::List) finishListLevel();
+        if (parent.dest == Dest::List) lists_.finishLevel(levelFormat(state));
         break;
     case Dest::LevelText:
-        if (parent.dest != Dest::LevelText && !lists_.empty() && !lists_.back().levels.empty())
-            lists_.back().levels.back().text = text;
+        if (parent.dest != Dest::LevelText && lists_.hasLevel()) lists_.setLevelText(std::move(text));
         break;
     case Dest::ListOverride:
         if (parent.dest != Dest::ListOverride) {
             // The override's \ls number was recorded in its list-level field of the state.
-            int ls = state.para.listOverride;
-            auto list = listById_.find(overrideListId_);
-            if (list != listById_.end() && ls > 0) overrides_[ls] = list->second;
-            overrideListId_ = 0;
+            lists_.finishOverride(state.para.listOverride);
         }
         break;
     case Dest::LegacyBefore:
     case Dest::LegacyAfter:
-        if (parent.dest == Dest::LegacyList && !legacyLists_.empty()) {
-            unmapSymbolArea(text);
-            (state.dest == Dest::LegacyBefore ? legacyLists_.back().before : legacyLists_.back().after) = text;
-        }
+        if (parent.dest == Dest::LegacyList && lists_.hasLegacy())
+            lists_.setLegacyText(state.dest == Dest::LegacyBefore, std::move(text));
         break;
     case Dest::LegacyList:
-        if (parent.dest != Dest::LegacyList && !legacyLists_.empty()) {
-            LegacyList& legacy = legacyLists_.back();
-            legacy.level.formatString = legacy.before + (legacy.bullet ? u"" : u"%0") + legacy.after;
-            if (legacy.bullet && legacy.level.formatString.empty()) legacy.level.formatString = u"\u00B7";
-            if (state.chr.font >= 0) {
-                const FontEntry* entry = font(state.chr.font);
-                if (entry) legacy.level.fontName = entry->name;
-                legacy.level.fontCharset = entry && entry->charset == kSymbolCharset ? kSymbolCharset : kDefaultCharset;
-            } else if (!legacy.bullet) {
-                legacy.level.fontName = wantedTextStyle(state.chr).fontName;
-                legacy.level.fontCharset = kDefaultCharset;
-            }
+        if (parent.dest != Dest::LegacyList && lists_.hasLegacy()) {
             // The definition belongs to the paragraph that holds the \pn group.
             GroupState& owner = stack_[stack_.size() - 2];
-            owner.para.legacyList = int(legacyLists_.size() - 1);
+            owner.para.legacyList = lists_.finishLegacy(levelFormat(state));
         }
         break;
     case Dest::Bookmark:
@@ -1359,31 +944,19 @@ void RtfReader::onControlWord(const Token& token) {
     if (body) placeRun();
     else flushBytes();
 
+    if (const FormatRow* row = findFormatRow(word->id)) {
+        applyFormatRow(*row, state, param, on);
+        return;
+    }
+    if (word->kind == CwKind::Destination) {
+        onDestination(word->id);
+        return;
+    }
     auto charChanged = [&] { state.textStyleCache = -1; };
     auto paraChanged = [&] { state.paraStyleCache = -1; };
     switch (word->id) {
     // Character formatting.
-    case Cw::kPlain: {
-        state.chr = CharFormat{};
-        charChanged();
-        break;
-    }
-    case Cw::kB: state.chr.style = on ? state.chr.style | kBold : state.chr.style & ~kBold; charChanged(); break;
-    case Cw::kI: state.chr.style = on ? state.chr.style | kItalic : state.chr.style & ~kItalic; charChanged(); break;
-    case Cw::kUl: case Cw::kUld: case Cw::kUldb: case Cw::kUlw: case Cw::kUlth: case Cw::kUldash: case Cw::kUldashd:
-    case Cw::kUldashdd: case Cw::kUlwave: case Cw::kUlhwave: case Cw::kUlldash: case Cw::kUlthd: case Cw::kUlthdash:
-        state.chr.style = on ? state.chr.style | kUnderline : state.chr.style & ~kUnderline;
-        charChanged();
-        break;
-    case Cw::kUlnone: state.chr.style &= ~kUnderline; charChanged(); break;
-    case Cw::kStrike: case Cw::kStriked:
-        state.chr.style = on ? state.chr.style | kStrikeOut : state.chr.style & ~kStrikeOut;
-        charChanged();
-        break;
-    case Cw::kV: state.chr.hidden = on; break;
-    case Cw::kSuper: state.chr.vShift = 50; charChanged(); break;
-    case Cw::kSub: state.chr.vShift = -50; charChanged(); break;
-    case Cw::kNosupersub: state.chr.vShift = 0; charChanged(); break;
+    case Cw::kPlain: state.resetChar(); break;
     case Cw::kUp: case Cw::kDn: {
         int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr.sizeDouble));
         state.chr.vShift = word->id == Cw::kUp ? shift : -shift;
@@ -1392,39 +965,28 @@ void RtfReader::onControlWord(const Token& token) {
     }
     case Cw::kF:
         if (state.dest == Dest::FontTable) {
-            if (pendingFontNo_ >= 0) commitFont();
-            pendingFontNo_ = std::max(0, param);
+            if (styles_.fontPending()) commitFont();
+            styles_.beginFont(std::max(0, param));
         } else {
             state.chr.font = std::max(0, param);
             charChanged();
         }
         break;
-    case Cw::kFs: state.chr.sizeDouble = std::clamp(token.hasParam ? param : 24, 1, kMaxFontSize); charChanged(); break;
-    case Cw::kCf: state.chr.color = std::max(0, param); charChanged(); break;
-    case Cw::kCb: case Cw::kHighlight: case Cw::kChcbpat: state.chr.back = std::max(0, param); charChanged(); break;
-    case Cw::kExpnd: state.chr.charSpacingTwips = std::clamp(param, -100000, 100000) * 5; charChanged(); break;
-    case Cw::kExpndtw: state.chr.charSpacingTwips = std::clamp(param, -100000, 100000); charChanged(); break;
-    case Cw::kCharscalex: state.chr.charScale = std::clamp(param, 1, 1000); charChanged(); break;
 
     // Document, fonts and colours.
-    case Cw::kAnsicpg: if (param > 0) docAnsiCodePage_ = param; cachedFontNo_ = -2; break;
-    case Cw::kMac: if (!docAnsiCodePage_) docAnsiCodePage_ = 10000; break;
-    case Cw::kPc: if (!docAnsiCodePage_) docAnsiCodePage_ = 437; break;
-    case Cw::kPca: if (!docAnsiCodePage_) docAnsiCodePage_ = 850; break;
-    case Cw::kDeff: defaultFont_ = std::max(0, param); cachedFontNo_ = -2; forgetResolvedStyles(); break;
-    case Cw::kFcharset: if (state.dest == Dest::FontTable) pendingFont_.charset = std::clamp(param, 0, 255); break;
-    case Cw::kCpg: if (state.dest == Dest::FontTable) pendingFont_.codePage = std::max(0, param); break;
-    case Cw::kRed: red_ = param; colorGiven_ = true; break;
-    case Cw::kGreen: green_ = param; colorGiven_ = true; break;
-    case Cw::kBlue: blue_ = param; colorGiven_ = true; break;
+    case Cw::kAnsicpg: styles_.setAnsiCodePage(param); break;
+    case Cw::kMac: styles_.setPlatformCodePage(10000); break;
+    case Cw::kPc: styles_.setPlatformCodePage(437); break;
+    case Cw::kPca: styles_.setPlatformCodePage(850); break;
+    case Cw::kDeff: styles_.setDefaultFont(std::max(0, param)); break;
+    case Cw::kFcharset: if (state.dest == Dest::FontTable) styles_.setFontCharset(std::clamp(param, 0, 255)); break;
+    case Cw::kCpg: if (state.dest == Dest::FontTable) styles_.setFontCodePage(std::max(0, param)); break;
+    case Cw::kRed: styles_.setRed(param); break;
+    case Cw::kGreen: styles_.setGreen(param); break;
+    case Cw::kBlue: styles_.setBlue(param); break;
 
     // Paragraphs.
-    case Cw::kPard: {
-        ParaFormat fresh;
-        state.para = std::move(fresh);
-        paraChanged();
-        break;
-    }
+    case Cw::kPard: state.resetPara(); break;
     case Cw::kPar: case Cw::kSect:
         if (body) endParagraph(prepareSink());
         break;
@@ -1441,46 +1003,26 @@ void RtfReader::onControlWord(const Token& token) {
             pendingPageBreak_ = true;
         }
         break;
-    case Cw::kPagebb: state.para.pageBreakBefore = on; break;
-    case Cw::kQl: state.para.alignment = Alignment::Left; paraChanged(); break;
-    case Cw::kQr: state.para.alignment = Alignment::Right; paraChanged(); break;
-    case Cw::kQc: state.para.alignment = Alignment::Center; paraChanged(); break;
-    case Cw::kQj: case Cw::kQd: state.para.alignment = Alignment::Justify; paraChanged(); break;
-    case Cw::kFi: state.para.firstIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kLi: case Cw::kLin: state.para.leftIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kRi: case Cw::kRin: state.para.rightIndent = std::clamp(param, -1000000, 1000000); paraChanged(); break;
-    case Cw::kSb: state.para.spaceBefore = std::clamp(param, 0, 1000000); paraChanged(); break;
-    case Cw::kSa: state.para.spaceAfter = std::clamp(param, 0, 1000000); paraChanged(); break;
-    case Cw::kSl: state.para.lineSpacing = std::clamp(param, -1000000, 1000000); paraChanged(); break;
+    case Cw::kQl: case Cw::kQr: case Cw::kQc: case Cw::kQj: case Cw::kQd:
+        state.para.alignment = *alignmentOfWord(word->id);
+        paraChanged();
+        break;
     case Cw::kSlmult: state.para.lineMultiple = param != 0; paraChanged(); break;
-    case Cw::kKeep:
-        state.para.options = on ? state.para.options | kKeepLinesTogether : state.para.options & ~kKeepLinesTogether;
-        paraChanged();
-        break;
-    case Cw::kKeepn:
-        state.para.options = on ? state.para.options | kKeepWithNext : state.para.options & ~kKeepWithNext;
-        paraChanged();
-        break;
     case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.para.border.sides |= 2; paraChanged(); break;
     case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.para.border.sides |= 1; paraChanged(); break;
     case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.para.border.sides |= 8; paraChanged(); break;
     case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.para.border.sides |= 4; paraChanged(); break;
     case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.para.border.sides = 15; paraChanged(); break;
-    case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair:
-        applyBorderStyle(BorderStyle::Single);
+    case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
+    case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
+        applyBorderStyle(*borderStyleOfWord(word->id));
         break;
-    case Cw::kBrdrdb: applyBorderStyle(BorderStyle::Double); break;
-    case Cw::kBrdrth: applyBorderStyle(BorderStyle::ThickInside); break;
-    case Cw::kBrdrtriple: applyBorderStyle(BorderStyle::Triple); break;
-    case Cw::kBrdrnone: applyBorderStyle(BorderStyle::None); break;
     case Cw::kBrdrw: applyBorderWidth(param); break;
-    case Cw::kBrsp: state.para.border.spaceTwips = std::clamp(param, 0, 14400); paraChanged(); break;
     case Cw::kBrdrcf:
         if (borderTarget_ == BorderTarget::Cell) rowDef().pending.borderColor = std::max(0, param);
         else state.para.border.color = std::max(0, param);
         paraChanged();
         break;
-    case Cw::kCbpat: state.para.background = std::max(0, param); paraChanged(); break;
     case Cw::kTqr: state.para.nextTabAlign = TabAlign::Right; break;
     case Cw::kTqc: state.para.nextTabAlign = TabAlign::Center; break;
     case Cw::kTqdec: state.para.nextTabAlign = TabAlign::Right; break;
@@ -1541,58 +1083,28 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     case Cw::kIlvl: state.para.listLevel = std::clamp(param, 0, kMaxListLevels - 1); break;
     case Cw::kListid:
-        if (state.dest == Dest::List && !lists_.empty()) setListId(param);
-        else if (state.dest == Dest::ListOverride) overrideListId_ = param;
+        if (state.dest == Dest::List && lists_.hasList()) lists_.setListId(param);
+        else if (state.dest == Dest::ListOverride) lists_.setOverrideListId(param);
         break;
     case Cw::kLevelnfc: case Cw::kLevelnfcn:
-        if (state.dest == Dest::ListLevel && !lists_.empty() && !lists_.back().levels.empty()) {
-            ListType type;
-            switch (param) {
-            case 0: type = ListType::Decimal; break;
-            case 1: type = ListType::UpperRoman; break;
-            case 2: type = ListType::LowerRoman; break;
-            case 3: type = ListType::UpperAlpha; break;
-            case 4: type = ListType::LowerAlpha; break;
-            case 23: case 255: type = ListType::Bullet; break;
-            default: type = ListType::Decimal; break;
-            }
-            lists_.back().levels.back().level.type = type;
-        }
+        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelType(listTypeFromNumberFormat(param));
         break;
     case Cw::kLeveljc: case Cw::kLeveljcn:
-        if (state.dest == Dest::ListLevel && !lists_.empty() && !lists_.back().levels.empty())
-            lists_.back().levels.back().level.markerAlignment =
-                param == 1 ? Alignment::Center : param == 2 ? Alignment::Right : Alignment::Left;
+        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelAlignment(markerAlignmentFromCode(param));
         break;
     case Cw::kLevelstartat:
-        if (state.dest == Dest::ListLevel && !lists_.empty() && !lists_.back().levels.empty())
-            lists_.back().levels.back().level.startFrom = std::clamp(param, 0, 1000000);
+        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelStart(std::clamp(param, 0, 1000000));
         break;
     case Cw::kPnlvlblt: case Cw::kPnlvlbody: case Cw::kPnlvlcont: case Cw::kPnlvl: case Cw::kPndec: case Cw::kPnucltr:
     case Cw::kPnlcltr: case Cw::kPnucrm: case Cw::kPnlcrm: case Cw::kPncard: case Cw::kPnord: case Cw::kPnordt:
-        if (state.dest == Dest::LegacyList && !legacyLists_.empty()) {
-            LegacyList& legacy = legacyLists_.back();
-            ListType type = legacy.level.type;
-            switch (word->id) {
-            case Cw::kPnlvlblt: type = ListType::Bullet; legacy.bullet = true; break;
-            case Cw::kPnucltr: type = ListType::UpperAlpha; break;
-            case Cw::kPnlcltr: type = ListType::LowerAlpha; break;
-            case Cw::kPnucrm: type = ListType::UpperRoman; break;
-            case Cw::kPnlcrm: type = ListType::LowerRoman; break;
-            case Cw::kPndec: case Cw::kPncard: case Cw::kPnord: case Cw::kPnordt: type = ListType::Decimal; break;
-            default: break;
-            }
-            if (type != ListType::Bullet) legacy.bullet = false;
-            legacy.level.type = type;
-        }
+        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.applyLegacyWord(word->id);
         break;
     case Cw::kPnstart:
-        if (state.dest == Dest::LegacyList && !legacyLists_.empty())
-            legacyLists_.back().level.startFrom = std::clamp(param, 0, 1000000);
+        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.setLegacyStart(std::clamp(param, 0, 1000000));
         break;
     case Cw::kPnindent:
-        if (state.dest == Dest::LegacyList && !legacyLists_.empty())
-            legacyLists_.back().level.leftIndent = twipsToPx(std::clamp(param, 0, 1000000));
+        if (state.dest == Dest::LegacyList && lists_.hasLegacy())
+            lists_.setLegacyIndent(twipsToPx(std::clamp(param, 0, 1000000)));
         break;
     case Cw::kPnf: state.chr.font = std::max(0, param); break;
 
@@ -1601,17 +1113,11 @@ void RtfReader::onControlWord(const Token& token) {
     case Cw::kWbitmap: case Cw::kMacpict: case Cw::kPmmetafile:
         if (state.dest == Dest::Picture) {
             PictureBuild& picture = pictures_[size_t(state.picture)];
-            picture.known = true;
-            picture.dib = picture.ddb = false;
-            switch (word->id) {
-            case Cw::kPngblip: picture.format = PictureFormat::Png; break;
-            case Cw::kJpegblip: picture.format = PictureFormat::Jpeg; break;
-            case Cw::kEmfblip: picture.format = PictureFormat::Emf; break;
-            case Cw::kWmetafile: picture.format = PictureFormat::Wmf; break;
-            case Cw::kDibitmap: picture.format = PictureFormat::Bmp; picture.dib = true; break;
-            case Cw::kWbitmap: picture.format = PictureFormat::Bmp; picture.ddb = true; break;
-            default: picture.known = false; break;
-            }
+            const PictureKind kind = *pictureKindOfWord(word->id);
+            picture.known = kind.known;
+            picture.dib = kind.dib;
+            picture.ddb = kind.ddb;
+            if (kind.known) picture.format = kind.format;  // a kind without a check keeps the format
         }
         break;
     case Cw::kPicw: case Cw::kPich: case Cw::kPicwgoal: case Cw::kPichgoal: case Cw::kPicscalex: case Cw::kPicscaley:
@@ -1644,34 +1150,37 @@ void RtfReader::onControlWord(const Token& token) {
             noteOwner_->notes[size_t(noteBeingRead_)].kind = NoteKind::Endnote;
         break;
 
-    // Destinations.
-    case Cw::kFonttbl: beginDestination(Dest::FontTable); break;
-    case Cw::kColortbl: beginDestination(Dest::ColorTable); colors_.clear(); forgetResolvedStyles(); break;
+    default:
+        break;
+    }
+}
+
+// A group opening with a destination word: read as the table says, or skipped; then what opening
+// the destination does.
+void RtfReader::onDestination(Cw word) {
+    GroupState& state = top();
+    const DestinationRow* row = findDestination(word);
+    if (!row || !destinationRead(*row, state, settings_)) {
+        if (!row || row->otherwise == DestOtherwise::Skip) skipGroup();
+        return;
+    }
+    if (row->dest != Dest::Body) beginDestination(row->dest);
+    switch (word) {
+    case Cw::kColortbl: styles_.clearColors(); break;
     case Cw::kPict:
-        if (!body) {
-            skipGroup();
-            break;
-        }
-        beginDestination(Dest::Picture);
         pictures_.emplace_back();
         state.picture = int(pictures_.size() - 1);
         break;
     case Cw::kField:
-        if (!body) break;
         fields_.emplace_back();
         state.field = int(fields_.size() - 1);
         break;
-    case Cw::kFldinst:
-        if (!body || state.field < 0) { skipGroup(); break; }
-        beginDestination(Dest::FieldInst);
-        break;
     case Cw::kFldrslt: {
-        if (!body || state.field < 0) { skipGroup(); break; }
         FieldInstruction field = parseFieldInstruction(fields_[size_t(state.field)].instruction);
         if (field.kind == FieldInstruction::Kind::Hyperlink) {
             links_.push_back(field.target);
             state.link = int(links_.size() - 1);
-            charChanged();
+            state.textStyleCache = -1;  // link styles differ
         } else if (field.kind == FieldInstruction::Kind::Symbol) {
             insertSymbolField(field);
             skipGroup();  // the result repeats the character
@@ -1682,78 +1191,27 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     }
     case Cw::kFootnote:
-        if (!body || settings_.ignoreNotes || stories_.size() > 64) { skipGroup(); break; }
-        beginNote();
+        if (stories_.size() > 64) skipGroup();
+        else beginNote();
         break;
-    case Cw::kBkmkstart:
-        if (!body) { skipGroup(); break; }
-        beginDestination(Dest::Bookmark);
-        break;
-    case Cw::kListtable:
-        if (settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::ListTable);
-        break;
-    case Cw::kList:
-        if (state.dest != Dest::ListTable) { skipGroup(); break; }
-        beginDestination(Dest::List);
-        lists_.emplace_back();
-        listById_[0] = int(lists_.size() - 1);
-        break;
+    case Cw::kList: lists_.beginList(); break;
     case Cw::kListlevel:
-        if (state.dest != Dest::List) { skipGroup(); break; }
-        beginDestination(Dest::ListLevel);
-        if (!lists_.empty() && lists_.back().levels.size() < size_t(kMaxListLevels)) {
-            lists_.back().levels.emplace_back();
-            state.chr = CharFormat{};
-            state.para = ParaFormat{};
+        if (lists_.hasList() && lists_.beginLevel()) {
+            state.resetChar();
+            state.resetPara();
         }
         break;
-    case Cw::kLeveltext:
-        if (state.dest != Dest::ListLevel) { skipGroup(); break; }
-        beginDestination(Dest::LevelText);
-        break;
-    case Cw::kListoverridetable:
-        if (settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::ListOverrideTable);
-        break;
     case Cw::kListoverride:
-        if (state.dest != Dest::ListOverrideTable) { skipGroup(); break; }
-        beginDestination(Dest::ListOverride);
-        overrideListId_ = 0;
+        lists_.beginOverride();
         state.para.listOverride = 0;
         break;
-    case Cw::kListtext: case Cw::kPntext:
-        // Markers are numbered by the reader from the list definitions when it reads lists.
-        if (settings_.paraStyleMode == StyleReadMode::AddIfNeeded) skipGroup();
-        break;
     case Cw::kPn:
-        if (!body || settings_.paraStyleMode != StyleReadMode::AddIfNeeded) { skipGroup(); break; }
-        beginDestination(Dest::LegacyList);
-        state.chr = CharFormat{};  // \pnf names the marker font; the body's font is not it
-        legacyLists_.emplace_back();
-        legacyLists_.back().level.type = ListType::Decimal;
-        legacyLists_.back().level.fontName = u"Symbol";
-        legacyLists_.back().level.fontCharset = kSymbolCharset;
-        legacyLists_.back().level.leftIndent = 0;
+        state.resetChar();  // \pnf names the marker font; the body's font is not it
+        lists_.beginLegacy();
         break;
-    case Cw::kPntxtb:
-        if (state.dest != Dest::LegacyList) { skipGroup(); break; }
-        beginDestination(Dest::LegacyBefore);
-        break;
-    case Cw::kPntxta:
-        if (state.dest != Dest::LegacyList) { skipGroup(); break; }
-        beginDestination(Dest::LegacyAfter);
-        break;
-    case Cw::kShppict: case Cw::kResult: case Cw::kObject:
-        break;  // read like the body around them
-    case Cw::kNesttableprops:
-        state.inNestTableProps = true;
-        break;
-    default:
-        if (word->kind == CwKind::Destination) skipGroup();
-        break;
+    case Cw::kNesttableprops: state.inNestTableProps = true; break;
+    default: break;
     }
-    return;
 }
 
 ReadResult RtfReader::read(std::string_view input) {

@@ -19,7 +19,7 @@ using std::min;
 #include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "richtext/rvf/rvf_writer.h"
 
 namespace jov::richtext {

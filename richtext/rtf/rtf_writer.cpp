@@ -1,4 +1,4 @@
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+#include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext {
 
@@ -44,26 +46,6 @@ std::u16string fieldArgument(std::u16string_view value) {
         escaped += unit;
     }
     return escaped;
-}
-
-// Word's numbering formats (\levelnfc).
-int levelNumberFormat(ListType type) {
-    switch (type) {
-    case ListType::Decimal: return 0;
-    case ListType::UpperRoman: return 1;
-    case ListType::LowerRoman: return 2;
-    case ListType::UpperAlpha: return 3;
-    case ListType::LowerAlpha: return 4;
-    default: return 23;  // bullet
-    }
-}
-
-int alignmentCode(Alignment alignment) {
-    switch (alignment) {
-    case Alignment::Center: return 1;
-    case Alignment::Right: return 2;
-    default: return 0;
-    }
 }
 
 class RtfBuilder {
@@ -172,9 +154,9 @@ private:
     }
 
     void writeListLevel(std::string& head, const ListLevel& level) {
-        const int nfc = levelNumberFormat(level.type);
+        const int nfc = numberFormatCode(level.type);
         head += "{\\listlevel\\levelnfc" + std::to_string(nfc) + "\\levelnfcn" + std::to_string(nfc) +
-                "\\leveljc" + std::to_string(alignmentCode(level.markerAlignment)) + "\\levelfollow0\\levelstartat" +
+                "\\leveljc" + std::to_string(markerAlignmentCode(level.markerAlignment)) + "\\levelfollow0\\levelstartat" +
                 std::to_string(level.startFrom);
         // Level text: a length byte, then the text with each "%N" as the placeholder byte N.
         std::string text, numbers;
@@ -222,6 +204,7 @@ private:
     }
 
     void word(const char* name) { body_ += name; }
+    void word(std::string_view name) { body_ += name; }
     void word(const char* name, long long value) {
         body_ += name;
         appendNumber(body_, value);
@@ -303,12 +286,7 @@ private:
 
     void writeBorderSide(const char* side, const ParaBorder& border) {
         word(side);
-        switch (border.style) {
-        case BorderStyle::Double: case BorderStyle::DoubleThick: word("\\brdrdb"); break;
-        case BorderStyle::Triple: word("\\brdrtriple"); break;
-        case BorderStyle::ThickInside: case BorderStyle::ThickOutside: word("\\brdrth"); break;
-        default: word("\\brdrs"); break;
-        }
+        word(borderWord(border.style));
         word("\\brdrw", std::min(border.width * kTwipsPerPixel, 75));
         borderColor(border.color);
     }
@@ -334,12 +312,7 @@ private:
         }
         if (first.paraNo >= 0 && first.paraNo < sheet_.paraCount()) {
             const ParaStyle& para = sheet_.para(first.paraNo);
-            switch (para.alignment) {
-            case Alignment::Center: word("\\qc"); break;
-            case Alignment::Right: word("\\qr"); break;
-            case Alignment::Justify: word("\\qj"); break;
-            case Alignment::Left: break;
-            }
+            if (para.alignment != Alignment::Left) word(alignmentWord(para.alignment));
             if (para.firstIndent) word("\\fi", para.firstIndent * kTwipsPerPixel);
             if (para.leftIndent) word("\\li", para.leftIndent * kTwipsPerPixel);
             if (para.rightIndent) word("\\ri", para.rightIndent * kTwipsPerPixel);
@@ -405,18 +378,10 @@ private:
     void writePicture(const Picture& picture) {
         std::string_view data(reinterpret_cast<const char*>(picture.data.data()), picture.data.size());
         body_ += "{\\pict";
-        switch (picture.format) {
-        case PictureFormat::Png: word("\\pngblip"); break;
-        case PictureFormat::Jpeg: word("\\jpegblip"); break;
-        case PictureFormat::Emf: word("\\emfblip"); break;
-        case PictureFormat::Wmf: word("\\wmetafile8"); break;
-        case PictureFormat::Bmp:
-        case PictureFormat::Invalid:
-            // RTF carries the bitmap without its 14-byte file header.
-            word("\\dibitmap0");
-            if (data.size() > 14 && data.substr(0, 2) == "BM") data.remove_prefix(14);
-            break;
-        }
+        word(pictureWord(picture.format));
+        // RTF carries a bitmap without its 14-byte file header.
+        const bool bitmap = picture.format == PictureFormat::Bmp || picture.format == PictureFormat::Invalid;
+        if (bitmap && data.size() > 14 && data.substr(0, 2) == "BM") data.remove_prefix(14);
         word("\\picw", picture.widthPx);
         word("\\pich", picture.heightPx);
         word("\\picwgoal", picture.widthPx * kTwipsPerPixel);

@@ -13,8 +13,6 @@
 
 namespace jov::richtext {
 
-constexpr int kTwipsPerPixel = 15;
-
 // `colors` resolves system colours for the colour table; without it Windows' default colours
 // serve. Window text is written as the automatic colour.
 void writeRtf(const Document& document, const DocumentRange& range, const StyleSheet& sheet, ByteSink& sink,

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "writer_fixtures.h"
 
 namespace jov::richtext {

@@ -6,7 +6,7 @@
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
-#include "richtext/writers/rtf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "writer_fixtures.h"
 
 namespace jov::richtext {

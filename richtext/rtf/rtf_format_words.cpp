@@ -1,0 +1,117 @@
+#include "richtext/rtf/rtf_format_words.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace jov::richtext::rtf {
+
+namespace {
+
+constexpr int kMaxFontSize = 3276;  // half-points: the largest \fs that RTF allows
+constexpr int32_t kTwipsLimit = 1000000;
+
+using enum FormatField;
+using enum FormatOp;
+
+constexpr FormatRow kFormatRows[] = {
+    {Cw::kB, CharStyle, Toggle, kBold, 0, 0, 0},
+    {Cw::kI, CharStyle, Toggle, kItalic, 0, 0, 0},
+    {Cw::kUl, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUld, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUldb, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlw, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlth, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUldash, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUldashd, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUldashdd, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlwave, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlhwave, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlldash, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlthd, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlthdash, CharStyle, Toggle, kUnderline, 0, 0, 0},
+    {Cw::kUlnone, CharStyle, Clear, kUnderline, 0, 0, 0},
+    {Cw::kStrike, CharStyle, Toggle, kStrikeOut, 0, 0, 0},
+    {Cw::kStriked, CharStyle, Toggle, kStrikeOut, 0, 0, 0},
+    {Cw::kV, CharHidden, Toggle, 1, 0, 0, 0},
+    {Cw::kSuper, CharVShift, Fixed, 0, 50, 0, 0},
+    {Cw::kSub, CharVShift, Fixed, 0, -50, 0, 0},
+    {Cw::kNosupersub, CharVShift, Fixed, 0, 0, 0, 0},
+    {Cw::kFs, CharSize, Value, 0, 1, kMaxFontSize, 1},
+    {Cw::kCf, CharColor, Value, 0, 0, INT_MAX, 1},
+    {Cw::kCb, CharBack, Value, 0, 0, INT_MAX, 1},
+    {Cw::kHighlight, CharBack, Value, 0, 0, INT_MAX, 1},
+    {Cw::kChcbpat, CharBack, Value, 0, 0, INT_MAX, 1},
+    {Cw::kExpnd, CharSpacing, Value, 0, -100000, 100000, 5},  // quarter points
+    {Cw::kExpndtw, CharSpacing, Value, 0, -100000, 100000, 1},
+    {Cw::kCharscalex, CharScale, Value, 0, 1, 1000, 1},
+    {Cw::kFi, ParaFirstIndent, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kLi, ParaLeftIndent, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kLin, ParaLeftIndent, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kRi, ParaRightIndent, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kRin, ParaRightIndent, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kSb, ParaSpaceBefore, Value, 0, 0, kTwipsLimit, 1},
+    {Cw::kSa, ParaSpaceAfter, Value, 0, 0, kTwipsLimit, 1},
+    {Cw::kSl, ParaLineSpacing, Value, 0, -kTwipsLimit, kTwipsLimit, 1},
+    {Cw::kKeep, ParaOptions, Toggle, kKeepLinesTogether, 0, 0, 0},
+    {Cw::kKeepn, ParaOptions, Toggle, kKeepWithNext, 0, 0, 0},
+    {Cw::kBrsp, ParaBorderSpace, Value, 0, 0, 14400, 1},
+    {Cw::kCbpat, ParaBackground, Value, 0, 0, INT_MAX, 1},
+    {Cw::kPagebb, ParaPageBreakBefore, Toggle, 1, 0, 0, 0},
+};
+
+// Rows by word, for a lookup as cheap as a switch.
+constexpr size_t kWordCount = size_t(Cw::kZwnj) + 1;
+constexpr std::array<int16_t, kWordCount> kRowOfWord = [] {
+    std::array<int16_t, kWordCount> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kFormatRows); ++i) rows[size_t(kFormatRows[i].word)] = int16_t(i);
+    return rows;
+}();
+
+void setBit(uint8_t& field, uint8_t bit, bool on) { field = on ? uint8_t(field | bit) : uint8_t(field & ~bit); }
+
+}  // namespace
+
+const FormatRow* findFormatRow(Cw word) {
+    const int16_t row = kRowOfWord[size_t(word)];
+    return row < 0 ? nullptr : &kFormatRows[size_t(row)];
+}
+
+void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on) {
+    int value = 0;
+    switch (row.op) {
+    case Toggle: break;
+    case Clear: on = false; break;
+    case Value: value = std::clamp(param, row.low, row.high) * row.scale; break;
+    case Fixed: value = row.low; break;
+    }
+    CharFormat& chr = state.chr;
+    ParaFormat& para = state.para;
+    bool changesStyle = true;
+    switch (row.field) {
+    case CharStyle: setBit(chr.style, row.bit, on); break;
+    case CharHidden: chr.hidden = on; changesStyle = false; break;  // hidden text is left out, not styled
+    case CharVShift: chr.vShift = value; break;
+    case CharSize: chr.sizeDouble = value; break;
+    case CharColor: chr.color = value; break;
+    case CharBack: chr.back = value; break;
+    case CharSpacing: chr.charSpacingTwips = value; break;
+    case CharScale: chr.charScale = value; break;
+    case ParaFirstIndent: para.firstIndent = value; break;
+    case ParaLeftIndent: para.leftIndent = value; break;
+    case ParaRightIndent: para.rightIndent = value; break;
+    case ParaSpaceBefore: para.spaceBefore = value; break;
+    case ParaSpaceAfter: para.spaceAfter = value; break;
+    case ParaLineSpacing: para.lineSpacing = value; break;
+    case ParaOptions: setBit(para.options, row.bit, on); break;
+    case ParaBorderSpace: para.border.spaceTwips = value; break;
+    case ParaBackground: para.background = value; break;
+    case ParaPageBreakBefore: para.pageBreakBefore = on; changesStyle = false; break;  // a mark on the item
+    }
+    if (!changesStyle) return;
+    if (row.field <= CharScale) state.textStyleCache = -1;
+    else state.paraStyleCache = -1;
+}
+
+}  // namespace jov::richtext::rtf

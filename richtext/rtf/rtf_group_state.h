@@ -1,0 +1,111 @@
+// What each RTF group carries (layer 3's state): the destination its text goes to, the character and
+// paragraph format, and the style numbers last resolved for them. A `{` copies the state, a `}` drops
+// it, so every group starts with its parent's formatting.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "richtext/style/style_sheet.h"
+
+namespace jov::richtext::rtf {
+
+enum class Dest : uint8_t {
+    Body,        // document text, also field results, notes, \shppict, \nesttableprops
+    Skip,        // ignored with everything inside
+    FontTable,
+    ColorTable,
+    FieldInst,
+    Picture,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    LevelNumbers,
+    ListOverrideTable,
+    ListOverride,
+    LegacyList,    // \pn
+    LegacyBefore,  // \pntxtb
+    LegacyAfter,   // \pntxta
+    Bookmark,
+};
+
+// Border side that \brdrs, \brdrw ... describe next.
+enum class BorderTarget : uint8_t { None, ParaTop, ParaLeft, ParaBottom, ParaRight, ParaBox, Cell, Row };
+
+struct CharFormat {
+    int font = -1;  // font table number; -1: the default font (\deff)
+    int sizeDouble = 24;
+    uint8_t style = 0;
+    uint8_t styleEx = 0;
+    int color = 0;  // colour table index; 0 and unknown indexes are automatic
+    int back = 0;   // colour table index; 0: none
+    int vShift = 0;       // percent of the font height
+    int charScale = 100;
+    int charSpacingTwips = 0;
+    bool hidden = false;
+    friend bool operator==(const CharFormat&, const CharFormat&) = default;
+};
+
+inline size_t hashCharFormat(const CharFormat& chr, bool inLink) {
+    size_t h = size_t(chr.font) * 0x9E3779B1u;
+    for (int v : {chr.sizeDouble, int(chr.style), int(chr.styleEx), chr.color, chr.back, chr.vShift, chr.charScale,
+                  chr.charSpacingTwips, int(inLink)})
+        h = (h ^ size_t(v)) * 0x100000001B3ull;
+    return h ^ (h >> 29);
+}
+
+struct ParaBorderFormat {
+    uint8_t sides = 0;  // bit 0 left, 1 top, 2 right, 3 bottom
+    BorderStyle style = BorderStyle::None;
+    int widthTwips = 0;
+    int spaceTwips = 0;
+    int color = 0;
+};
+
+struct ParaFormat {
+    Alignment alignment = Alignment::Left;
+    int firstIndent = 0, leftIndent = 0, rightIndent = 0;  // twips
+    int spaceBefore = 0, spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    uint8_t options = 0;
+    ParaBorderFormat border;
+    int background = 0;  // colour index
+    std::vector<TabStop> tabs;  // positions in twips until resolved
+    TabAlign nextTabAlign = TabAlign::Left;
+    char16_t nextTabLeader = 0;
+    int tableDepth = 0;  // 0: body; \intbl 1; \itapN
+    int listOverride = 0;  // \ls
+    int listLevel = 0;     // \ilvl
+    int legacyList = -1;   // \pn definition, index into the list table's legacy lists
+    bool pageBreakBefore = false;
+};
+
+struct GroupState {
+    CharFormat chr;
+    ParaFormat para;
+    Dest dest = Dest::Body;
+    int uc = 1;
+    int story = 0;
+    int link = -1;    // reader link index; -1 outside any hyperlink
+    int field = -1;   // the reader's index of the innermost field
+    int picture = -1; // the reader's index of the picture while in \pict
+    size_t destTextStart = 0;
+    int textStyleCache = -1;
+    uint32_t styleGeneration = 0;
+    int paraStyleCache = -1;
+    bool inNestTableProps = false;
+
+    // A fresh format, and the style resolved for the old one forgotten.
+    void resetChar() {
+        chr = CharFormat{};
+        textStyleCache = -1;
+    }
+    void resetPara() {
+        para = ParaFormat{};
+        paraStyleCache = -1;
+    }
+};
+
+}  // namespace jov::richtext::rtf

@@ -1,0 +1,123 @@
+// The document's list table (\listtable, \listoverridetable) and old-style paragraph numbering
+// (\pn), and the numbering of list paragraphs. A list is a compact record whose levels lie in one
+// shared array with their strings in one shared buffer: a document may define a list for every
+// few hundred bytes, and the sheet's list styles are only made for the lists that number a paragraph.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "richtext/document/document.h"
+#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/list_numbering.h"
+#include "richtext/rtf/rtf_group_state.h"
+#include "richtext/rtf/rtf_styles.h"
+#include "richtext/style/style_sheet.h"
+
+namespace jov::richtext::rtf {
+
+// What a list level's group says about the marker's font, indents and size.
+struct LevelFormat {
+    int leftIndentTwips = 0, firstIndentTwips = 0;
+    const FontEntry* font = nullptr;  // the group's \f, if it gave one
+    bool fontGiven = false;
+    const CharFormat* chr = nullptr;  // the group's format, for the font its text would take
+    StyleMapper* styles = nullptr;
+    int sizeDouble = 24;
+    bool useCharsetForUnicode = false;
+};
+
+struct ListMarker {
+    ListMarkerInfo info;
+    std::u16string text;
+};
+
+class ListTable {
+public:
+    // \list ... \listid ... {\listlevel ...}.
+    void beginList();
+    void setListId(int64_t id);  // for the list begun last
+    bool hasList() const { return !lists_.empty(); }
+    // A new level of the last list; false when it has all its levels (the words then edit the last).
+    bool beginLevel();
+    bool hasLevel() const { return !lists_.empty() && lists_.back().levelCount > 0; }
+    void setLevelType(ListType type);
+    void setLevelAlignment(Alignment alignment);
+    void setLevelStart(int startFrom);
+    void setLevelText(std::u16string text);  // \leveltext as written: a length, then units and placeholders
+    void finishLevel(const LevelFormat& format);
+
+    // \listoverride \listidN \lsM.
+    void beginOverride() { overrideListId_ = 0; }
+    void setOverrideListId(int64_t id) { overrideListId_ = id; }
+    void finishOverride(int ls);
+
+    // \pn groups.
+    int beginLegacy();  // the new definition's index
+    bool hasLegacy() const { return !legacy_.empty(); }
+    void applyLegacyWord(Cw word);  // \pnlvlblt \pndec \pnucrm ...
+    void setLegacyStart(int startFrom) { legacy_.back().level.startFrom = startFrom; }
+    void setLegacyIndent(int px) { legacy_.back().level.leftIndent = px; }
+    void setLegacyText(bool before, std::u16string text);
+    int finishLegacy(const LevelFormat& format);  // the definition's index
+
+    // The marker of a paragraph in `para`'s list, counted on; null when it is in none.
+    std::optional<ListMarker> nextMarker(const ParaFormat& para, StyleMapper& styles);
+
+private:
+    // A level's strings: a range of `chars_`.
+    struct TextRef {
+        uint32_t start = 0, length = 0;
+    };
+    // The fields of ListLevel the reader sets; the others keep their defaults.
+    struct PackedLevel {
+        TextRef format, font;
+        int32_t leftIndent = 0, firstIndent = 0, markerIndent = 0, startFrom = 1;
+        int32_t fontSizeDouble = 24;
+        int16_t fontCharset = 0;
+        ListType type = ListType::Bullet;
+        Alignment markerAlignment = Alignment::Left;
+    };
+    struct ListRecord {
+        int64_t id = 0;
+        uint32_t firstLevel : 28 = 0;  // into levels_
+        uint32_t levelCount : 4 = 0;
+        int32_t sheetNo = -1;  // resolved on first use
+    };
+    static_assert(sizeof(ListRecord) == 16, "a document may define a list for every hundred bytes");
+    // An override (\ls number) numbers the paragraphs of a list with counters of its own.
+    struct Override {
+        int32_t list = -1;      // lists_ index
+        int32_t counters = -1;  // counters_ index, once it numbered a paragraph
+    };
+    struct LegacyList {
+        ListLevel level;
+        std::u16string before, after;
+        bool bullet = false;
+        int sheetNo = -1;
+    };
+
+    std::u16string_view textOf(TextRef ref) const { return std::u16string_view(chars_).substr(ref.start, ref.length); }
+    TextRef keep(std::u16string_view text, TextRef now, const PackedLevel* previous);
+    PackedLevel pack(const ListLevel& level, const PackedLevel& now, const PackedLevel* previous);
+    ListLevel unpack(const PackedLevel& packed) const;
+    void storeLevel();  // the level being edited back into levels_
+    int resolve(ListRecord& list, StyleMapper& styles);
+
+    std::vector<ListRecord> lists_;
+    std::vector<PackedLevel> levels_;
+    std::u16string chars_;
+    ListLevel editing_;        // the last level of the last list, unpacked
+    std::u16string levelText_;  // its raw \leveltext
+    std::unordered_map<int, Override> overrides_;  // by \ls number
+    std::unordered_map<int64_t, int> listById_;  // \listid -> lists_ index of the last list with that id
+    int64_t overrideListId_ = 0;
+    std::vector<std::array<int, kMaxListLevels>> counters_;
+    std::unordered_map<int, int32_t> legacyCounters_;  // sheet list number -> counters_ index
+    std::vector<LegacyList> legacy_;
+};
+
+}  // namespace jov::richtext::rtf

@@ -1,0 +1,196 @@
+#include "richtext/rtf/rtf_styles.h"
+
+#include <algorithm>
+
+#include "richtext/rtf/rtf_vocabulary.h"
+
+namespace jov::richtext::rtf {
+
+namespace {
+
+// A document adds at most this many styles of each kind to the sheet; formatting it asks for past
+// that is read as in UseClosest mode. A style takes a few hundred bytes however few bytes of RTF ask
+// for it, so a document of ever new formats would otherwise need many times its size in memory.
+constexpr int kMaxAddedStyles = 4096;
+
+}  // namespace
+
+StyleMapper::StyleMapper(StyleSheet& sheet, const ReadSettings& settings, const CodePageConverter& converter)
+    : sheet_(sheet), settings_(settings), converter_(converter), textStylesBefore_(sheet.textCount()),
+      paraStylesBefore_(sheet.paraCount()), listStylesBefore_(sheet.listCount()) {}
+
+const FontEntry* StyleMapper::font(int number) {
+    if (number < 0) number = defaultFont_;
+    if (number != cachedFontNo_) {
+        auto found = fonts_.find(number);
+        cachedFont_ = found == fonts_.end() ? nullptr : &found->second;
+        cachedFontNo_ = number;
+    }
+    return cachedFont_;
+}
+
+int StyleMapper::codePageFor(const CharFormat& chr) {
+    const FontEntry* entry = font(chr.font);
+    if (!entry) return ansiCodePage();
+    if (entry->codePage > 0) return entry->codePage;
+    if (entry->charset < 0) return ansiCodePage();
+    return codePageForCharset(entry->charset, ansiCodePage());
+}
+
+void StyleMapper::setAnsiCodePage(int codePage) {
+    if (codePage > 0) docAnsiCodePage_ = codePage;
+    cachedFontNo_ = -2;
+}
+
+void StyleMapper::setPlatformCodePage(int codePage) {
+    if (!docAnsiCodePage_) docAnsiCodePage_ = codePage;
+}
+
+void StyleMapper::setDefaultFont(int number) {
+    defaultFont_ = number;
+    cachedFontNo_ = -2;
+    forgetResolvedStyles();
+}
+
+void StyleMapper::commitFont(std::u16string name) {
+    if (pendingFontNo_ >= 0) {
+        pendingFont_.name = std::move(name);
+        fonts_[pendingFontNo_] = std::move(pendingFont_);
+        cachedFontNo_ = -2;
+        forgetResolvedStyles();
+    }
+    pendingFont_ = FontEntry{};
+    pendingFontNo_ = -1;
+}
+
+void StyleMapper::commitColor() {
+    colors_.push_back(colorGiven_ ? Color::fromRgb(uint32_t(red_ & 0xFF) << 16 | uint32_t(green_ & 0xFF) << 8 |
+                                                   uint32_t(blue_ & 0xFF))
+                                  : Color::none());
+    red_ = green_ = blue_ = 0;
+    colorGiven_ = false;
+    forgetResolvedStyles();
+}
+
+void StyleMapper::clearColors() {
+    colors_.clear();
+    forgetResolvedStyles();
+}
+
+Color StyleMapper::colorAt(int index, Color fallback) const {
+    if (index <= 0 || size_t(index) >= colors_.size() || colors_[size_t(index)].isNone()) {
+        // Index 0 is usually the automatic colour, but a table may give it a value.
+        if (index == 0 && !colors_.empty() && !colors_[0].isNone()) return colors_[0];
+        return fallback;
+    }
+    return colors_[size_t(index)];
+}
+
+TextStyle StyleMapper::wantedTextStyle(const CharFormat& chr) {
+    TextStyle style;
+    const FontEntry* entry = font(chr.font);
+    if (entry && !entry->name.empty())
+        style.fontName = entry->name;
+    else if (sheet_.textCount() > 0)
+        style.fontName = sheet_.text(0).fontName;
+    style.sizeDouble = chr.sizeDouble;
+    style.style = chr.style;
+    style.styleEx = chr.styleEx;
+    style.color = colorAt(chr.color, Color::fromSystem(SystemColor::WindowText));
+    style.backColor = colorAt(chr.back, Color::none());
+    if (chr.back == 0) style.backColor = Color::none();
+    style.charset = settings_.useCharsetForUnicode || !entry || entry->charset < 0 ? kDefaultCharset : entry->charset;
+    style.charScale = chr.charScale;
+    style.charSpacing = twipsToPx(chr.charSpacingTwips);
+    style.vShift = chr.vShift;
+    return style;
+}
+
+int StyleMapper::textStyleFor(TextStyle wanted, bool inLink) {
+    const int count = sheet_.textCount();
+    int fallback = std::clamp(settings_.textStyleNo, 0, std::max(0, count - 1));
+    if (settings_.textStyleMode == StyleReadMode::UseSpecified && count > 0) return fallback;
+    int found = inLink ? sheet_.findText(wanted, true, true)
+                       : sheet_.findText(wanted, false, settings_.useHypertextStyles);
+    if (found >= 0) return found;
+    const bool full = count - textStylesBefore_ >= kMaxAddedStyles;
+    if ((settings_.textStyleMode == StyleReadMode::UseClosest || full) && count > 0) return fallback;
+    // A new style; a new link style has no hover colours of its own and shows the hand.
+    wanted.jump = inLink;
+    return sheet_.appendText(std::move(wanted));
+}
+
+int StyleMapper::resolveTextStyle(GroupState& state) {
+    const bool inLink = state.link >= 0;
+    StyleMemo& memo = styleMemo_[hashCharFormat(state.chr, inLink) % styleMemo_.size()];
+    if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr)) {
+        memo.chr = state.chr;
+        memo.inLink = inLink;
+        memo.styleNo = textStyleFor(wantedTextStyle(state.chr), inLink);
+    }
+    state.textStyleCache = memo.styleNo;
+    state.styleGeneration = styleGeneration_;
+    return memo.styleNo;
+}
+
+void StyleMapper::forgetResolvedStyles() {
+    for (StyleMemo& memo : styleMemo_) memo.styleNo = -1;
+    ++styleGeneration_;  // the groups' cached numbers are stale too
+}
+
+int StyleMapper::resolveParaStyle(GroupState& state) {
+    const ParaFormat& para = state.para;
+    ParaStyle wanted;
+    wanted.alignment = para.alignment;
+    wanted.firstIndent = twipsToPx(para.firstIndent);
+    wanted.leftIndent = twipsToPx(para.leftIndent);
+    wanted.rightIndent = twipsToPx(para.rightIndent);
+    wanted.spaceBefore = twipsToPx(para.spaceBefore);
+    wanted.spaceAfter = twipsToPx(para.spaceAfter);
+    if (para.lineSpacing > 0 && para.lineMultiple) {
+        wanted.lineSpacing = int(int64_t(para.lineSpacing) * 100 / 240);
+    } else if (para.lineSpacing > 0) {
+        wanted.lineSpacingType = LineSpacingType::AtLeast;
+        wanted.lineSpacing = twipsToPx(para.lineSpacing);
+    } else if (para.lineSpacing < 0) {
+        wanted.lineSpacingType = LineSpacingType::Exactly;
+        wanted.lineSpacing = twipsToPx(-int64_t(para.lineSpacing));
+    }
+    if (para.border.sides && para.border.style != BorderStyle::None) {
+        ParaBorder& border = wanted.border;
+        border.style = para.border.style;
+        border.width = std::max(1, twipsToPx(para.border.widthTwips));
+        border.color = colorAt(para.border.color, Color::fromSystem(SystemColor::WindowText));
+        int space = twipsToPx(para.border.spaceTwips);
+        border.offsets = {space, space, space, space};
+        border.visibleSides = {bool(para.border.sides & 1), bool(para.border.sides & 2), bool(para.border.sides & 4),
+                               bool(para.border.sides & 8)};
+    }
+    wanted.background.color = para.background ? colorAt(para.background, Color::none()) : Color::none();
+    for (TabStop tab : para.tabs) {
+        tab.position = twipsToPx(tab.position);
+        wanted.tabs.push_back(std::move(tab));
+    }
+    wanted.options = para.options;
+
+    const int count = sheet_.paraCount();
+    int fallback = std::clamp(settings_.paraStyleNo, 0, std::max(0, count - 1));
+    int found = settings_.paraStyleMode == StyleReadMode::UseSpecified && count > 0 ? fallback : sheet_.findPara(wanted);
+    const bool full = count - paraStylesBefore_ >= kMaxAddedStyles;
+    if (found < 0)
+        found = (settings_.paraStyleMode == StyleReadMode::UseClosest || full) && count > 0
+                    ? fallback
+                    : sheet_.appendPara(std::move(wanted));
+    state.paraStyleCache = found;
+    return found;
+}
+
+int StyleMapper::listStyleFor(ListStyle style) {
+    const int found = sheet_.findList(style);
+    if (found >= 0) return found;
+    // Past the cap, the list added last numbers the paragraph.
+    if (sheet_.listCount() - listStylesBefore_ >= kMaxAddedStyles) return sheet_.listCount() - 1;
+    return sheet_.appendList(std::move(style));
+}
+
+}  // namespace jov::richtext::rtf
