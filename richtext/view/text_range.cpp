@@ -9,7 +9,6 @@
 namespace jov::richtext {
 namespace {
 
-constexpr int kMaxDepth = 64;  // as deep as the accessible text follows nested tables
 
 bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0; }
 
@@ -23,12 +22,10 @@ TextUnit supported(TextUnit unit) {
 
 TextRanges::TextRanges(const AccessibleText& text, Layouter& layouter, const DisplayList& root)
     : text_(text), layouter_(layouter), root_(root) {
-    addLines(root, {}, 0);
-    std::stable_sort(lines_.begin(), lines_.end(),
-                     [](const VisualLine& a, const VisualLine& b) { return a.unitStart < b.unitStart; });
-    for (const VisualLine& line : lines_) {
-        if (lineStarts_.empty() || lineStarts_.back() != line.unitStart) lineStarts_.push_back(line.unitStart);
-    }
+    addLines(root, {}, 0);  // in reading order, as the text is
+    for (const VisualLine& line : lines_) lineStarts_.push_back(line.unitStart);
+    std::sort(lineStarts_.begin(), lineStarts_.end());
+    lineStarts_.erase(std::unique(lineStarts_.begin(), lineStarts_.end()), lineStarts_.end());
 }
 
 // A table's line stands for its cells' lines, row by row.
@@ -40,7 +37,7 @@ void TextRanges::addLines(const DisplayList& list, const std::vector<CellRef>& p
             const Piece& piece = list.pieces[k];
             if (piece.kind != PieceKind::Table) continue;
             table = true;
-            if (piece.index < 0 || size_t(piece.index) >= list.tables.size() || depth >= kMaxDepth) continue;
+            if (piece.index < 0 || size_t(piece.index) >= list.tables.size() || depth >= kMaxNesting) continue;
             for (const CellBox& cell : list.tables[size_t(piece.index)].cells) {
                 if (!cell.content) continue;
                 std::vector<CellRef> inner = path;

@@ -56,7 +56,7 @@ private:
     const AccessibleText& text_;
     Layouter& layouter_;
     const DisplayList& root_;
-    std::vector<VisualLine> lines_;     // by unitStart
+    std::vector<VisualLine> lines_;     // in reading order
     std::vector<size_t> lineStarts_;    // the lines' unitStart, ascending, without repeats
 };
 

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::u16string_view kParagraphBreak = u"\r\n";
 
-constexpr int kMaxDepth = 64;  // nested tables deeper than this give no text
-
 void appendDocument(const Document& document, const DocumentRange& range, std::u16string_view paragraphBreak,
                     int depth, std::u16string& out, PlainTextOffsets* offsets);
 
@@ -21,7 +19,7 @@ void appendTable(const Table& table, std::u16string_view rowBreak, int depth, st
         for (const TableCell& cell : row.cells) {
             if (!firstCell) out += u'\t';
             firstCell = false;
-            if (cell.content && depth < kMaxDepth) {
+            if (cell.content && depth < kMaxNesting) {
                 appendDocument(*cell.content, DocumentRange::whole(*cell.content), u" ", depth + 1, out, offsets);
             }
         }
