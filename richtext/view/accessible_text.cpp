@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "richtext/writers/plain_text_writer.h"
+
 namespace jov::richtext {
 namespace {
-
-constexpr std::u16string_view kParagraphBreak = u"\r\n";
-constexpr int kMaxDepth = 64;  // as deep as the clipboard's text follows nested tables
 
 const Table* tableOf(const Document& document, const Item& item) {
     if (item.kind != ItemKind::Table || item.payload < 0 || size_t(item.payload) >= document.tables.size()) return nullptr;
@@ -15,52 +14,28 @@ const Table* tableOf(const Document& document, const Item& item) {
 
 }  // namespace
 
-AccessibleText::AccessibleText(const Document& document) : root_(document) {
-    appendDocument(document, kParagraphBreak, 0);
-}
-
-// The same walk as the clipboard's plain text, recording where each item's text lies.
-void AccessibleText::appendDocument(const Document& document, std::u16string_view paragraphBreak, int depth) {
-    Offsets& offsets = offsets_[&document];  // stays in place while nested documents are added
-    offsets.items.assign(document.items.size(), TextSpan{});
-    bool afterTable = false;  // a table's last row already ended its line
-    for (size_t i = 0; i < document.items.size(); ++i) {
-        const Item& item = document.items[i];
-        if (i > 0 && !afterTable && (item.startsParagraph() || item.kind == ItemKind::Table)) text_ += paragraphBreak;
-        afterTable = false;
-        offsets.items[i].start = text_.size();
-        switch (item.kind) {
-        case ItemKind::Text:
-        case ItemKind::NoteReference:
-            text_ += document.textOf(item);
-            break;
-        case ItemKind::ListMarker:
-            if (item.payload >= 0 && size_t(item.payload) < document.markers.size()) {
-                text_ += document.markerText(item);
-                text_ += u'\t';
-            }
-            break;
-        case ItemKind::Table:
-            if (const Table* table = tableOf(document, item)) {
-                for (const TableRow& row : table->rows) {
-                    for (size_t c = 0; c < row.cells.size(); ++c) {
-                        if (c > 0) text_ += u'\t';
-                        // A cell's paragraphs are joined by spaces, so that a row stays one line.
-                        const Document* cell = row.cells[c].content.get();
-                        if (cell && depth < kMaxDepth) appendDocument(*cell, u" ", depth + 1);
-                    }
-                    text_ += paragraphBreak;
-                }
-                afterTable = true;
-            }
-            break;
-        case ItemKind::Picture:
-        case ItemKind::Break:
-            break;
-        }
-        offsets.items[i].end = text_.size();
+// Notes where the plain text walk put each item.
+class AccessibleText::Recorder final : public PlainTextOffsets {
+public:
+    explicit Recorder(AccessibleText& text) : text_(text) {}
+    void item(const Document& document, size_t index, size_t start, size_t end) override {
+        offsetsOf(document).items[index] = {start, end};
     }
-    offsets.end = text_.size();
+    void documentEnd(const Document& document, size_t end) override { offsetsOf(document).end = end; }
+
+private:
+    Offsets& offsetsOf(const Document& document) {
+        Offsets& offsets = text_.offsets_[&document];  // stays in place while nested documents are added
+        offsets.items.resize(document.items.size());
+        return offsets;
+    }
+
+    AccessibleText& text_;
+};
+
+AccessibleText::AccessibleText(const Document& document) : root_(document) {
+    Recorder recorder(*this);
+    appendPlainText(document, DocumentRange::whole(document), text_, &recorder);
 }
 
 const Document* AccessibleText::documentAt(const std::vector<CellRef>& path) const {

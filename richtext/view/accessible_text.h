@@ -33,7 +33,7 @@ public:
     std::u16string_view textOf(const DocRange& range) const;
 
 private:
-    void appendDocument(const Document& document, std::u16string_view paragraphBreak, int depth);
+    class Recorder;
     const Document* documentAt(const std::vector<CellRef>& path) const;
 
     const Document& root_;

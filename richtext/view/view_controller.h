@@ -124,6 +124,8 @@ public:
     DocRange selectionRange() const { return selection_.range(); }
     const Document* selectionDocument() const;
     const DisplayList& displayList() const { return list_; }
+    // Measures for readers of the display list (hit-testing, caret rectangles).
+    Layouter& layouter() { return layouter_; }
     const std::optional<HoveredLink>& hoveredLink() const { return hovered_; }
     ScrollBars scrollBars() const;
     Point scrollPosition() const { return scroll_; }

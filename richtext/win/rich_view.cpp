@@ -134,6 +134,7 @@ RichView::RichView(const forms::ComponentContext& context)
 }
 
 RichView::~RichView() {
+    disconnectUia(uiaProvider_);
     if (hwnd()) KillTimer(hwnd(), kAutoScrollTimer);
     if (theme_) CloseThemeData(static_cast<HTHEME>(theme_));
 }
@@ -405,8 +406,12 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         dropCaret();
         break;
+    case WM_GETOBJECT:
+        if (LRESULT result = 0; answerUiaRequest(*this, uiaProvider_, wParam, lParam, result)) return result;
+        break;  // the MSAA object (Control)
     case WM_DESTROY:
         KillTimer(hwnd(), kAutoScrollTimer);
+        disconnectUia(uiaProvider_);
         break;
     default:
         break;

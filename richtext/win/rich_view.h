@@ -16,9 +16,11 @@
 #include "forms/win/system_colors.h"
 #include "richtext/document/document.h"
 #include "richtext/view/accessible_text.h"
+#include "richtext/view/text_range.h"
 #include "richtext/view/view_controller.h"
 #include "richtext/win/gdi_font_metrics.h"
 #include "richtext/win/picture_cache.h"
+#include "richtext/win/rich_view_uia.h"
 
 namespace jov::richtext {
 
@@ -40,6 +42,14 @@ public:
     // (richtext/win/rich_view_accessibility.cpp).
     bool describeAccessible(forms::AccessibleFacts& facts) const override;
     std::wstring accessibleValue() const override;
+    // What UI Automation's Text pattern reads (richtext/win/rich_view_uia.h): the text's ranges over
+    // the layout as it is now, the selection's span, the offset under a client point, and where the
+    // document's (0, 0) lies in client pixels.
+    const std::wstring& accessibleName() const { return accessibleName_; }
+    TextRanges textRanges();
+    TextSpan selectedSpan();
+    size_t textOffsetAt(Point client);
+    Point documentOrigin();
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -59,6 +69,7 @@ private:
     // magnifiers and screen readers follow it, and reports changes of the selection.
     void followCaret();
     void dropCaret();
+    const AccessibleText& accessibleText() const;
 
     std::string styleName_;
     StyleSheet ownSheet_;  // when Style names no sheet of the form
@@ -82,6 +93,7 @@ private:
     mutable std::unique_ptr<AccessibleText> accessibleText_;  // made when a client asks, dropped on change
     int caretHeight_ = 0;  // of the system caret while the view has one
     Selection reportedSelection_;
+    ViewUiaProvider* uiaProvider_ = nullptr;  // made on the first UI Automation request
 };
 
 }  // namespace jov::richtext

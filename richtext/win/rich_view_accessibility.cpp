@@ -1,6 +1,7 @@
 // The introduction view for assistive technology: what it answers (a read-only document whose value
-// is the text that copying the whole document gives), the hidden system caret that magnifiers and
-// screen readers follow, and the event that tells them the selection has changed.
+// is the text that copying the whole document gives, and what UI Automation's Text pattern reads),
+// the hidden system caret that magnifiers and screen readers follow, and the events that tell them
+// the selection has changed.
 #include <oleacc.h>
 
 #include "forms/win/wide_string.h"
@@ -20,9 +21,25 @@ bool RichView::describeAccessible(forms::AccessibleFacts& facts) const {
     return true;
 }
 
-std::wstring RichView::accessibleValue() const {
+const AccessibleText& RichView::accessibleText() const {
     if (!accessibleText_) accessibleText_ = std::make_unique<AccessibleText>(document_);
-    return forms::toWide(accessibleText_->text());
+    return *accessibleText_;
+}
+
+std::wstring RichView::accessibleValue() const { return forms::toWide(accessibleText().text()); }
+
+TextRanges RichView::textRanges() {
+    ViewController& view = controller();
+    return TextRanges(accessibleText(), view.layouter(), view.displayList());
+}
+
+TextSpan RichView::selectedSpan() { return accessibleText().spanOf(controller().selectionRange()); }
+
+size_t RichView::textOffsetAt(Point client) { return accessibleText().offsetOf(controller().pointInfo(client).position); }
+
+Point RichView::documentOrigin() {
+    const Point scroll = controller().scrollPosition();
+    return {-scroll.x, -scroll.y};
 }
 
 void RichView::followCaret() {
@@ -40,6 +57,7 @@ void RichView::followCaret() {
     if (selection.anchor == reportedSelection_.anchor && selection.caret == reportedSelection_.caret) return;
     reportedSelection_ = selection;
     forms::notifyAccessible(hwnd(), kEventObjectTextSelectionChanged);
+    notifyUiaSelectionChanged(uiaProvider_);
 }
 
 void RichView::dropCaret() {

@@ -9,17 +9,18 @@ namespace {
 constexpr std::u16string_view kParagraphBreak = u"\r\n";
 
 void appendDocument(const Document& document, const DocumentRange& range, std::u16string_view paragraphBreak,
-                    int depth, std::u16string& out);
+                    int depth, std::u16string& out, PlainTextOffsets* offsets);
 
 // Rows end in `rowBreak`: CR LF at the top, a space inside a cell (a nested table stays on its row).
-void appendTable(const Table& table, std::u16string_view rowBreak, int depth, std::u16string& out) {
+void appendTable(const Table& table, std::u16string_view rowBreak, int depth, std::u16string& out,
+                 PlainTextOffsets* offsets) {
     for (const TableRow& row : table.rows) {
         bool firstCell = true;
         for (const TableCell& cell : row.cells) {
             if (!firstCell) out += u'\t';
             firstCell = false;
-            if (cell.content && depth < 64) {
-                appendDocument(*cell.content, DocumentRange::whole(*cell.content), u" ", depth + 1, out);
+            if (cell.content && depth < kMaxNesting) {
+                appendDocument(*cell.content, DocumentRange::whole(*cell.content), u" ", depth + 1, out, offsets);
             }
         }
         out += rowBreak;
@@ -27,7 +28,7 @@ void appendTable(const Table& table, std::u16string_view rowBreak, int depth, st
 }
 
 void appendDocument(const Document& document, const DocumentRange& range, std::u16string_view paragraphBreak,
-                    int depth, std::u16string& out) {
+                    int depth, std::u16string& out, PlainTextOffsets* offsets) {
     bool first = true;
     bool afterTable = false;  // a table's last row already ended its line
     for (const RangePiece& piece : piecesOf(document, range)) {
@@ -36,6 +37,7 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
         if (!first && startsLine && !afterTable) out += paragraphBreak;
         first = false;
         afterTable = false;
+        const size_t start = out.size();
         switch (item.kind) {
         case ItemKind::Text:
         case ItemKind::NoteReference:
@@ -49,7 +51,7 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
             break;
         case ItemKind::Table:
             if (item.payload >= 0 && size_t(item.payload) < document.tables.size()) {
-                appendTable(document.tables[size_t(item.payload)], paragraphBreak, depth, out);
+                appendTable(document.tables[size_t(item.payload)], paragraphBreak, depth, out, offsets);
                 afterTable = true;
             }
             break;
@@ -57,7 +59,9 @@ void appendDocument(const Document& document, const DocumentRange& range, std::u
         case ItemKind::Break:
             break;
         }
+        if (offsets) offsets->item(document, piece.item, start, out.size());
     }
+    if (offsets) offsets->documentEnd(document, out.size());
 }
 
 void appendLittleEndian(std::u16string_view text, std::string& bytes) {
@@ -76,12 +80,17 @@ void appendLittleEndian(std::u16string_view text, std::string& bytes) {
 
 }  // namespace
 
+void appendPlainText(const Document& document, const DocumentRange& range, std::u16string& out,
+                     PlainTextOffsets* offsets) {
+    appendDocument(document, range, kParagraphBreak, 0, out, offsets);
+}
+
 std::u16string plainText(const Document& document, const DocumentRange& range) {
     std::u16string out;
     // Room for the text and a line break per piece; table cells may add more.
     const RangeContent content = contentOf(document, range);
     out.reserve(content.textUnits + content.pieces * kParagraphBreak.size());
-    appendDocument(document, range, kParagraphBreak, 0, out);
+    appendPlainText(document, range, out);
     return out;
 }
 

@@ -12,6 +12,22 @@ namespace jov::richtext {
 
 std::u16string plainText(const Document& document, const DocumentRange& range);
 
+// Told where the text of each item went as the plain text is made: of `document` (the one asked
+// for, or a table cell's, nested ones following their table), item `index` spans [start, end) of
+// the output, a table's including its rows; a document's text ends at `end`.
+class PlainTextOffsets {
+public:
+    virtual void item(const Document& document, size_t index, size_t start, size_t end) = 0;
+    virtual void documentEnd(const Document& document, size_t end) = 0;
+
+protected:
+    ~PlainTextOffsets() = default;
+};
+
+// The plain text of `range` appended to `out`, telling `offsets` (when given) where each item went.
+void appendPlainText(const Document& document, const DocumentRange& range, std::u16string& out,
+                     PlainTextOffsets* offsets = nullptr);
+
 // The same as UTF-16 little-endian bytes, without a terminating zero.
 void writePlainText(const Document& document, const DocumentRange& range, ByteSink& sink);
 

@@ -5,6 +5,7 @@ Run through run_e2e.py like the others.
 """
 import os
 import subprocess
+import time
 import unicodedata
 
 from wine_desktop import WINE64, StandinLog, check, end_process, wine_environment
@@ -49,14 +50,19 @@ class Probe:
     def command(self, *args):
         return [WINE64, self.exe, *args]
 
-    def run(self, *args):
-        result = subprocess.run(self.command(*args), env=self.env, capture_output=True, timeout=120)
-        lines = [nfc(line) for line in result.stdout.decode("utf-8", "replace").splitlines()]
+    def run(self, *args, timeout=120):
+        """The probe's exit code ("timeout" when it had to be stopped) and its lines so far, split at tabs."""
+        try:
+            result = subprocess.run(self.command(*args), env=self.env, capture_output=True, timeout=timeout)
+            code, out, err = result.returncode, result.stdout, result.stderr
+        except subprocess.TimeoutExpired as stopped:
+            code, out, err = "timeout", stopped.stdout or b"", stopped.stderr or b""
+        lines = [nfc(line) for line in out.decode("utf-8", "replace").splitlines()]
         with open(self.log, "a", encoding="utf-8") as log:
-            log.write(f"$ probe {' '.join(args)} -> {result.returncode}\n" + "\n".join(lines) + "\n")
-            if result.returncode != 0:
-                log.write(result.stderr.decode("utf-8", "replace")[-4000:] + "\n")
-        return result.returncode, [line.split("\t") for line in lines]
+            log.write(f"$ probe {' '.join(args)} -> {code}\n" + "\n".join(lines) + "\n")
+            if code != 0:
+                log.write(err.decode("utf-8", "replace")[-4000:] + "\n")
+        return code, [line.split("\t") for line in lines]
 
     def tree(self):
         code, rows = self.run("tree")
@@ -82,10 +88,36 @@ def check_tree(objects, focused):
         check(have == want, f"object read as {have}, expected {want}")
 
 
+def check_uia(probe):
+    """The view through UI Automation, as far as the system's client reaches it (Wine's is partly
+    stubs, and the probe reports each step): the view answers with a provider, and whatever the
+    client does read of it must be right."""
+    code, rows = probe.run("uia", timeout=60)
+    check(code == 0, f"the probe could not read the view through UI Automation: {rows}")
+    steps = {row[1]: row[2:] for row in rows if row[0] == "uia" and len(row) > 2}
+    check(steps.get("raw") == ["answered"], f"the view answered no UI Automation request: {steps.get('raw')}")
+
+    def read(step):
+        """What a step read, or None when the client could not do it ("missing", "stub", a failure)."""
+        result = steps.get(step, ["missing"])
+        worked = all(c in "0123456789ABCDEF" for c in result[0]) and int(result[0], 16) < 0x80000000
+        return result[1] if worked and len(result) > 1 else None
+
+    expected = {"controltype": "50030", "name": VIEW, "textpattern": "true", "moveword": "1", "word": "MỀM "}
+    for step, want in expected.items():
+        have = read(step)
+        check(have in (None, want), f"UI Automation read {step} as {have!r}, expected {want!r}")
+    text = read("text")
+    check(text is None or text.startswith(f"{TITLE}\\n"), f"the view's document range reads {text!r}")
+    bounds = read("bounds")
+    check(bounds is None or (len(bounds.split()) == 4 and int(bounds.split()[2]) > 0),
+          f"the second word's bounds read {bounds!r}")
+
+
 def case_accessibility(case):
     """Names, roles, states and default actions of every control; the view's value is the introduction's
-    text; Tab raises a focus event for each control it reaches, Space on a button an invoke event, and a
-    key in the view a selection event; the view keeps a hidden system caret; a button held by the mouse
+    text; Tab raises a focus event for each control it reaches, Space on a button state changes to
+    pressed and back then an invoke event, and a key in the view a selection event; the view keeps a hidden system caret; a button held by the mouse
     reads as pressed; the default action of a button runs its command."""
     medium = case.medium()
     run = case.start(medium)
@@ -103,20 +135,34 @@ def case_accessibility(case):
     try:
         check(listener.stdout.readline().strip() == b"ready", "the probe could not hook the launcher's events")
         run.focus()
-        run.keys("Tab", "Tab", "space", "Tab", "Tab", "Down", "shift+Down")
+        run.keys("Tab", "Tab")
+        # Space held a moment, so that the probe reads the pressed state before the release.
+        case.display.run("xdotool", "keydown", "space")
+        time.sleep(0.5)
+        case.display.run("xdotool", "keyup", "space")
+        time.sleep(0.25)
+        run.keys("Tab", "Tab", "Down", "shift+Down")
         output, _ = listener.communicate(timeout=60)
     finally:
         end_process(listener)
     events = [nfc(line).split("\t") for line in output.decode("utf-8", "replace").splitlines()]
     with open(probe.log, "a", encoding="utf-8") as log:
-        log.write("$ probe events 10 (Tab, Tab, Space, Tab, Tab, Down, Shift+Down)\n" + "\n".join("\t".join(e) for e in events) + "\n")
+        log.write("$ probe events 10 (Tab, Tab, Space down, Space up, Tab, Tab, Down, Shift+Down)\n" + "\n".join("\t".join(e) for e in events) + "\n")
     focused = [event[3] for event in events if event[1] == "focus"]
     check(focused == [EXIT, PRODUCT, READER, VIEW], f"focus events for {focused}, expected the tab order")
     invoked = [event[3] for event in events if event[1] == "invoked"]
     check(invoked == [PRODUCT], f"Space raised invoke events for {invoked}, expected one for {PRODUCT!r}")
+    # As a standard button: Space down a state change to pressed, Space up one to released, then invoked.
+    pressing = [(event[1], event[4] if len(event) > 4 else "") for event in events
+                if event[3] == PRODUCT and event[1] in ("state", "invoked")]
+    check([kind for kind, _ in pressing] == ["state", "state", "invoked"] and "pressed" in pressing[0][1]
+          and "pressed" not in pressing[1][1],
+          f"Space on {PRODUCT!r} raised {pressing}, expected pressed, released, then invoked")
     after_view = events[[event[1:] for event in events].index(["focus", str(ROLE_DOCUMENT), VIEW]):]
     selections = [event for event in after_view if event[1] == "textselection" and event[3] == VIEW]
     check(len(selections) >= 2, f"{len(selections)} selection events from Down and Shift+Down, expected 2")
+
+    check_uia(probe)
 
     objects, caret = probe.tree()
     check_tree(objects, VIEW)

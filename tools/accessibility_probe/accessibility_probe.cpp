@@ -5,10 +5,12 @@
 //   accessibility_probe tree             the objects of every window of the launcher, then its caret
 //   accessibility_probe press NAME       the default action of the object named NAME
 //   accessibility_probe events SECONDS   focus, state, selection and caret events for SECONDS
+//   accessibility_probe uia              the view through UI Automation: its node, properties and Text pattern
 //
 // Lines: "object DEPTH ROLE ROLE-TEXT NAME STATE STATE-NAMES DEFAULT-ACTION VALUE" (the value's
 // first 200 characters, line ends written as \n), "caret LEFT TOP RIGHT BOTTOM ROLE", "event KIND
-// ROLE NAME", "pressed NAME RESULT", "ready". Exit code 0 when the launcher's window was found.
+// ROLE NAME" (a state change adds the STATE-NAMES read when it was heard), "pressed NAME RESULT",
+// "ready". Exit code 0 when the launcher's window was found.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -194,16 +196,29 @@ struct HeardEvent {
     const wchar_t* kind;
     HWND window;
     LONG objectId, childId;
+    long state;  // of a state change, read when heard; -1 for other events
 };
 std::vector<HeardEvent> heard;
 
-// Only noted here: reading the object calls the launcher, and while that call waits, the next
-// event's callback may run, which would print the events out of their order.
+// Only noted here, but for a state change's new state, which must be read before it changes again:
+// reading the object calls the launcher, and while that call waits, the next event's callback may
+// run, so the event takes its place in the list first.
 void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId, DWORD, DWORD) {
     const wchar_t* kind = eventName(event, objectId);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (kind && process == launcherProcess) heard.push_back({kind, window, objectId, childId});
+    if (!kind || process != launcherProcess) return;
+    const size_t index = heard.size();
+    heard.push_back({kind, window, objectId, childId, -1});
+    if (event != EVENT_OBJECT_STATECHANGE) return;
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (SUCCEEDED(AccessibleObjectFromEvent(window, DWORD(objectId), DWORD(childId), &object, &child)) && object) {
+        heard[index].state = factsOf(object, child).state;
+        object->Release();
+    }
+    VariantClear(&child);
 }
 
 void printEvent(const HeardEvent& event) {
@@ -219,7 +234,8 @@ void printEvent(const HeardEvent& event) {
         object->Release();
     }
     VariantClear(&child);
-    print(L"event\t" + std::wstring(event.kind) + L"\t" + std::to_wstring(facts.role) + L"\t" + facts.name);
+    print(L"event\t" + std::wstring(event.kind) + L"\t" + std::to_wstring(facts.role) + L"\t" + facts.name +
+          (event.state >= 0 ? L"\t" + stateNames(event.state) : L""));
 }
 
 int listen(HWND top, int seconds) {
@@ -243,11 +259,109 @@ int listen(HWND top, int seconds) {
     return 0;
 }
 
+// UI Automation's flat client functions, looked up at run time: the system may lack some.
+struct UiaClient {
+    HMODULE dll = LoadLibraryExW(L"uiautomationcore.dll", nullptr, 0x00000800);  // System32 only
+    template <class F>
+    F get(const char* name) const {
+        return dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;
+    }
+};
+
+std::wstring hex(HRESULT result) {
+    wchar_t code[16];
+    swprintf(code, 16, L"%08lX", static_cast<unsigned long>(result));
+    return code;
+}
+
+// Each step prints "uia STEP RESULT DETAIL": RESULT is an HRESULT, "missing" when the system has no
+// such function, or "stub" when it has one that must not be called; later steps run only when the
+// ones they need worked.
+int probeUia(HWND top) {
+    HWND view = nullptr;
+    for (HWND window : launcherWindows(top)) {
+        IAccessible* object = clientObject(window);
+        if (object && factsOf(object, self()).role == ROLE_SYSTEM_DOCUMENT) view = window;
+        if (object) object->Release();
+    }
+    if (!view) {
+        print(L"uia\tview\tnot found");
+        return 1;
+    }
+    // What a provider gives: zero when the view left the request to the default answer.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(view, WM_GETOBJECT, 0, LPARAM(LONG(-25)), SMTO_ABORTIFHUNG, 5000, &answer);
+    print(L"uia\traw\t" + std::wstring(answer ? L"answered" : L"none"));
+
+    const UiaClient uia;
+    const auto step = [](const wchar_t* name, bool present, HRESULT result, const std::wstring& detail) {
+        print(L"uia\t" + std::wstring(name) + L"\t" + (present ? hex(result) : L"missing") + L"\t" + detail);
+        return present && SUCCEEDED(result);
+    };
+    using Node = void*;
+    const auto nodeFromHandle = uia.get<HRESULT(WINAPI*)(HWND, Node*)>("UiaNodeFromHandle");
+    const auto propertyValue = uia.get<HRESULT(WINAPI*)(Node, int, VARIANT*)>("UiaGetPropertyValue");
+    const auto patternProvider = uia.get<HRESULT(WINAPI*)(Node, int, Node*)>("UiaGetPatternProvider");
+    const auto documentRange = uia.get<HRESULT(WINAPI*)(Node, Node*)>("UiaTextPatternGetDocumentRange");
+    const auto rangeText = uia.get<HRESULT(WINAPI*)(Node, int, BSTR*)>("UiaTextRangeGetText");
+    const auto rangeMove = uia.get<HRESULT(WINAPI*)(Node, int, int, int*)>("UiaTextRangeMove");
+    const auto rangeBounds = uia.get<HRESULT(WINAPI*)(Node, SAFEARRAY**)>("UiaTextRangeGetBoundingRectangles");
+
+    Node node = nullptr;
+    HRESULT result = nodeFromHandle ? nodeFromHandle(view, &node) : E_NOTIMPL;
+    if (!step(L"node", nodeFromHandle != nullptr, result, L"") || !node) return 0;
+    const std::pair<int, const wchar_t*> properties[] = {{30003, L"controltype"}, {30005, L"name"}, {30040, L"textpattern"}};
+    for (const auto& [id, name] : properties) {
+        VARIANT value;
+        VariantInit(&value);
+        result = propertyValue ? propertyValue(node, id, &value) : E_NOTIMPL;
+        std::wstring detail = value.vt == VT_I4    ? std::to_wstring(value.lVal)
+                              : value.vt == VT_BSTR ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal))
+                              : value.vt == VT_BOOL ? std::wstring(value.boolVal ? L"true" : L"false")
+                                                    : L"vt " + std::to_wstring(value.vt);
+        step(name, propertyValue != nullptr, result, detail);
+        VariantClear(&value);
+    }
+    // Wine 8.0 exports the client's pattern functions as stubs that end the calling process.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+        print(L"uia\tpattern\tstub\tWine's UiaGetPatternProvider and the text range functions are stubs");
+        return 0;
+    }
+    Node pattern = nullptr, range = nullptr;
+    result = patternProvider ? patternProvider(node, 10014, &pattern) : E_NOTIMPL;
+    if (!step(L"pattern", patternProvider != nullptr, result, L"") || !pattern) return 0;
+    result = documentRange ? documentRange(pattern, &range) : E_NOTIMPL;
+    if (!step(L"documentrange", documentRange != nullptr, result, L"") || !range) return 0;
+    BSTR text = nullptr;
+    result = rangeText ? rangeText(range, 200, &text) : E_NOTIMPL;
+    step(L"text", rangeText != nullptr, result, escaped(takeString(result, text), 200));
+    int moved = 0;
+    result = rangeMove ? rangeMove(range, 2, 1, &moved) : E_NOTIMPL;  // the document's second word
+    text = nullptr;
+    if (step(L"moveword", rangeMove != nullptr, result, std::to_wstring(moved)) && rangeText) {
+        result = rangeText(range, 200, &text);
+        step(L"word", rangeText != nullptr, result, escaped(takeString(result, text), 200));
+    }
+    SAFEARRAY* bounds = nullptr;
+    result = rangeBounds ? rangeBounds(range, &bounds) : E_NOTIMPL;
+    LONG last = -1;
+    if (bounds) SafeArrayGetUBound(bounds, 1, &last);
+    std::wstring detail;
+    for (LONG i = 0; i <= last && i < 4; ++i) {
+        double value = 0;
+        SafeArrayGetElement(bounds, &i, &value);
+        detail += (i ? L" " : L"") + std::to_wstring(long(value));
+    }
+    if (bounds) SafeArrayDestroy(bounds);
+    step(L"bounds", rangeBounds != nullptr, result, detail);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        print(L"usage: accessibility_probe tree | press NAME | events SECONDS");
+        print(L"usage: accessibility_probe tree | press NAME | events SECONDS | uia");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -262,6 +376,7 @@ int wmain(int argc, wchar_t** argv) {
     else if (command == L"tree") result = printTree(top);
     else if (command == L"press" && argc > 2) result = press(top, argv[2]);
     else if (command == L"events" && argc > 2) result = listen(top, _wtoi(argv[2]));
+    else if (command == L"uia") result = probeUia(top);
     else result = 2;
     CoUninitialize();
     return result;

@@ -58,14 +58,23 @@ GlassButton::~GlassButton() {
 }
 
 void GlassButton::click() {
-    forms::notifyAccessible(hwnd(), kEventObjectInvoked);
+    // As a standard button tells it: pressed, released, then invoked.
+    if (keyHeld_) ++clicksWhileHeld_;
+    else forms::notifyAccessible(hwnd(), kEventObjectInvoked);
     if (onClick_) onClick_();
+}
+
+void GlassButton::setKeyHeld(bool held) {
+    if (keyHeld_ == held) return;
+    keyHeld_ = held;
+    forms::notifyAccessible(hwnd(), EVENT_OBJECT_STATECHANGE);
+    for (; !held && clicksWhileHeld_ > 0; --clicksWhileHeld_) forms::notifyAccessible(hwnd(), kEventObjectInvoked);
 }
 
 bool GlassButton::describeAccessible(forms::AccessibleFacts& facts) const {
     facts.name = caption_;
     facts.role = ROLE_SYSTEM_PUSHBUTTON;
-    facts.state = held_ ? STATE_SYSTEM_PRESSED : 0;
+    facts.state = held_ || keyHeld_ ? STATE_SYSTEM_PRESSED : 0;
     facts.defaultAction = L"Press";
     return true;
 }
@@ -179,6 +188,7 @@ LRESULT GlassButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (message == WM_KILLFOCUS) setKeyHeld(false);
         InvalidateRect(hwnd(), nullptr, FALSE);
         break;
     case WM_LBUTTONDOWN:
@@ -206,6 +216,10 @@ LRESULT GlassButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             click();
             return 0;
         }
+        if (wParam == VK_SPACE) setKeyHeld(true);  // the click comes with the character
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) setKeyHeld(false);
         break;
     case WM_CHAR:
         if (wParam == L' ') {

@@ -36,6 +36,9 @@ private:
     void paintCaption(HDC dc, const RECT& area) const;
     bool pointerInside(LPARAM lParam) const;
     void setHeld(bool held);
+    // Space held down reads as pressed for assistive technology (the look does not change); the
+    // clicks it made are announced once it is released.
+    void setKeyHeld(bool held);
 
     std::wstring caption_;
     HFONT font_ = nullptr;
@@ -44,6 +47,8 @@ private:
     forms::Handler onClick_;
     bool pressed_ = false;  // the left button went down here and has not been released
     bool held_ = false;     // pressed and the pointer is over the button: the glow shows
+    bool keyHeld_ = false;  // Space is down on the button
+    int clicksWhileHeld_ = 0;
 };
 
 }  // namespace jov::widgets

@@ -1,0 +1,426 @@
+#include "richtext/win/rich_view_uia.h"
+
+#include <oleauto.h>
+#include <uiautomationcore.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/win/system_library.h"
+#include "richtext/win/rich_view.h"
+
+namespace jov::richtext {
+namespace {
+
+// Spelt out: mingw-w64 declares neither text interface, and its IIDs come from import libraries we
+// do not link.
+constexpr IID kIidElement = {0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
+constexpr IID kIidTextProvider = {0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6, 0x53, 0xb7, 0x7c, 0xf2}};
+constexpr IID kIidTextRange = {0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
+// Ours, never marshalled: tells a range that a client hands back for one of this program's.
+constexpr IID kIidViewRange = {0x6f1c2a4e, 0x93b7, 0x4d0a, {0x8e, 0x51, 0x2c, 0x7a, 0x10, 0xd4, 0x3b, 0x95}};
+
+constexpr HRESULT kNotAvailable = HRESULT(0x80040201), kInvalidOperation = HRESULT(0x80131509);
+constexpr PATTERNID kTextPattern = 10014;
+constexpr PROPERTYID kControlType = 30003, kName = 30005, kHasKeyboardFocus = 30008, kIsKeyboardFocusable = 30009,
+                     kIsTextPatternAvailable = 30040;
+constexpr long kDocumentControl = 50030;
+constexpr int kTextSelectionChanged = 20014;
+constexpr LONG kRootObjectId = -25;  // UiaRootObjectId
+constexpr int kSupportedTextSelectionSingle = 1;
+constexpr int kEndpointStart = 0;
+
+struct UiaPointValue {
+    double x, y;
+};
+
+struct ITextRangeProviderUia : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Clone(ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProviderUia* range, BOOL* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CompareEndpoints(int endpoint, ITextRangeProviderUia* target, int targetEndpoint,
+                                                       int* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(int unit) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAttribute(int attribute, VARIANT value, BOOL backward,
+                                                    ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase,
+                                               ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAttributeValue(int attribute, VARIANT* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Move(int unit, int count, int* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int endpoint, ITextRangeProviderUia* target,
+                                                          int targetEndpoint) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Select() = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddToSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveFromSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** out) = 0;
+};
+
+struct ITextProviderUia : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple* child, ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPointValue point, ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProviderUia** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) = 0;
+};
+
+// Declared here: mingw-w64's uiautomationcoreapi.h does not compile as C++.
+struct UiaFunctions {
+    using ReturnProvider = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
+    using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
+    using RaiseEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int);
+    using NotSupported = HRESULT(WINAPI*)(IUnknown**);
+    ReturnProvider returnProvider;
+    HostProvider hostProvider;
+    RaiseEvent raiseEvent;
+    NotSupported notSupported;
+};
+
+// Looked up on the first request; uiautomationcore.dll is no known DLL, so from the system folder only.
+const UiaFunctions& uia() {
+    constexpr const char* kDll = "uiautomationcore.dll";
+    static const UiaFunctions functions{
+        win::systemFunction<UiaFunctions::ReturnProvider>(kDll, "UiaReturnRawElementProvider"),
+        win::systemFunction<UiaFunctions::HostProvider>(kDll, "UiaHostProviderFromHwnd"),
+        win::systemFunction<UiaFunctions::RaiseEvent>(kDll, "UiaRaiseAutomationEvent"),
+        win::systemFunction<UiaFunctions::NotSupported>(kDll, "UiaGetReservedNotSupportedValue")};
+    return functions;
+}
+
+// Counts a COM object's references down, and deletes it at none.
+template <class Object>
+ULONG release(Object* object, LONG& references) {
+    const LONG left = InterlockedDecrement(&references);
+    if (left == 0) delete object;
+    return ULONG(left);
+}
+
+bool validUnit(int unit) { return unit >= int(TextUnit::Character) && unit <= int(TextUnit::Document); }
+
+// A vector of `count` elements of `type` filled by `put(array, index)`; null when out of memory.
+template <class Put>
+SAFEARRAY* vectorOf(VARTYPE type, LONG count, Put put) {
+    SAFEARRAY* array = SafeArrayCreateVector(type, 0, ULONG(count));
+    for (LONG i = 0; array && i < count; ++i) put(array, i);
+    return array;
+}
+
+}  // namespace
+
+class ViewTextRange;
+
+class ViewUiaProvider final : public IRawElementProviderSimple, public ITextProviderUia {
+public:
+    explicit ViewUiaProvider(RichView& view) : view_(&view) {}  // deleted through Release only
+    void disconnect() { view_ = nullptr; }
+    RichView* view() const { return view_; }
+    ITextRangeProviderUia* range(TextSpan span);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kIidElement))
+            *out = static_cast<IRawElementProviderSimple*>(this);
+        else if (IsEqualIID(iid, kIidTextProvider))
+            *out = static_cast<ITextProviderUia*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override { return release(this, references_); }
+
+    // IRawElementProviderSimple: the window's host provider gives the rest (bounds, process, ...).
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override {
+        if (!out) return E_POINTER;
+        *out = ProviderOptions_ServerSideProvider;  // called on the view's thread
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!view_) return kNotAvailable;
+        if (pattern == kTextPattern) {
+            *out = static_cast<ITextProviderUia*>(this);
+            AddRef();
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* out) override {
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        if (!view_) return kNotAvailable;
+        switch (property) {
+        case kControlType:
+            out->vt = VT_I4;
+            out->lVal = kDocumentControl;
+            break;
+        case kName:
+            out->vt = VT_BSTR;
+            out->bstrVal = SysAllocString(view_->accessibleName().c_str());
+            if (!out->bstrVal) out->vt = VT_EMPTY;
+            break;
+        case kHasKeyboardFocus:
+        case kIsKeyboardFocusable:
+        case kIsTextPatternAvailable:
+            out->vt = VT_BOOL;
+            out->boolVal = property != kHasKeyboardFocus || GetFocus() == view_->hwnd() ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        default:
+            break;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!view_) return kNotAvailable;
+        return uia().hostProvider ? uia().hostProvider(view_->hwnd(), out) : S_OK;
+    }
+
+    // ITextProvider
+    HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) override {
+        return rangesOut(out, [this] { return view_->selectedSpan(); });
+    }
+    HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) override {
+        return rangesOut(out, [this] { return view_->textRanges().document(); });
+    }
+    HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple*, ITextRangeProviderUia** out) override {
+        if (out) *out = nullptr;
+        return E_INVALIDARG;  // the view has no children
+    }
+    HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPointValue point, ITextRangeProviderUia** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!view_) return kNotAvailable;
+        POINT client{LONG(point.x), LONG(point.y)};
+        ScreenToClient(view_->hwnd(), &client);
+        const size_t at = view_->textOffsetAt({client.x, client.y});
+        *out = range({at, at});
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProviderUia** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!view_) return kNotAvailable;
+        *out = range(view_->textRanges().document());
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
+        if (!out) return E_POINTER;
+        *out = kSupportedTextSelectionSingle;
+        return S_OK;
+    }
+
+private:
+    template <class SpanOf>
+    HRESULT rangesOut(SAFEARRAY** out, SpanOf spanOf) {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!view_) return kNotAvailable;
+        ITextRangeProviderUia* one = range(spanOf());
+        if (!one) return E_OUTOFMEMORY;
+        *out = vectorOf(VT_UNKNOWN, 1, [one](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, one); });
+        one->Release();
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    LONG references_ = 1;
+    RichView* view_;
+};
+
+// A span of the view's accessible text, read against the text and layout as they are when asked.
+class ViewTextRange final : public ITextRangeProviderUia {
+public:
+    ViewTextRange(ViewUiaProvider& owner, TextSpan span) : owner_(owner), span_(span) { owner_.AddRef(); }
+    ~ViewTextRange() { owner_.Release(); }  // through Release only
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, kIidTextRange) && !IsEqualIID(iid, kIidViewRange))
+            return E_NOINTERFACE;
+        *out = static_cast<ITextRangeProviderUia*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override { return release(this, references_); }
+
+    HRESULT STDMETHODCALLTYPE Clone(ITextRangeProviderUia** out) override {
+        if (!out) return E_POINTER;
+        *out = owner_.range(span_);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE Compare(ITextRangeProviderUia* range, BOOL* out) override {
+        if (!out) return E_POINTER;
+        const ViewTextRange* other = ours(range);
+        if (!other) return E_INVALIDARG;
+        *out = other->span_ == span_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CompareEndpoints(int endpoint, ITextRangeProviderUia* target, int targetEndpoint,
+                                               int* out) override {
+        if (!out) return E_POINTER;
+        const ViewTextRange* other = ours(target);
+        if (!other) return E_INVALIDARG;
+        const size_t mine = pointOf(span_, endpoint), theirs = pointOf(other->span_, targetEndpoint);
+        *out = mine < theirs ? -1 : mine > theirs ? 1 : 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(int unit) override {
+        if (!validUnit(unit)) return E_INVALIDARG;
+        if (!owner_.view()) return kNotAvailable;
+        span_ = owner_.view()->textRanges().enclosing(span_.start, TextUnit(unit));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FindAttribute(int, VARIANT, BOOL, ITextRangeProviderUia** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;  // the text carries no attributes
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase,
+                                       ITextRangeProviderUia** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!owner_.view()) return kNotAvailable;
+        if (!text || !*text) return E_INVALIDARG;
+        const std::u16string_view within = owner_.view()->textRanges().textOf(span_);
+        std::wstring haystack(within.begin(), within.end()), needle(text, SysStringLen(text));
+        if (ignoreCase) {
+            CharLowerBuffW(haystack.data(), DWORD(haystack.size()));
+            CharLowerBuffW(needle.data(), DWORD(needle.size()));
+        }
+        const size_t found = backward ? haystack.rfind(needle) : haystack.find(needle);
+        if (found == std::wstring::npos) return S_OK;
+        *out = owner_.range({span_.start + found, span_.start + found + needle.size()});
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE GetAttributeValue(int, VARIANT* out) override {
+        if (!out) return E_POINTER;
+        VariantInit(out);
+        if (uia().notSupported && SUCCEEDED(uia().notSupported(&out->punkVal))) out->vt = VT_UNKNOWN;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        RichView* view = owner_.view();
+        if (!view) return kNotAvailable;
+        // Screen rectangles of the lines shown in the client area, as left, top, width, height.
+        const Point origin = view->documentOrigin();
+        RECT client{};
+        GetClientRect(view->hwnd(), &client);
+        std::vector<double> values;
+        for (const Rect& line : view->textRanges().boundsOf(span_)) {
+            const Rect at = line.offset(origin.x, origin.y);
+            RECT shown{}, bounds{at.left, at.top, at.right, at.bottom};
+            if (!IntersectRect(&shown, &bounds, &client)) continue;
+            MapWindowPoints(view->hwnd(), nullptr, reinterpret_cast<POINT*>(&shown), 2);
+            values.insert(values.end(), {double(shown.left), double(shown.top), double(shown.right - shown.left),
+                                         double(shown.bottom - shown.top)});
+        }
+        *out = vectorOf(VT_R8, LONG(values.size()),
+                        [&values](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, &values[size_t(i)]); });
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override {
+        if (!out) return E_POINTER;
+        *out = &owner_;
+        owner_.AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (!owner_.view()) return kNotAvailable;
+        std::u16string_view text = owner_.view()->textRanges().textOf(span_);
+        if (maxLength >= 0) text = text.substr(0, size_t(maxLength));
+        *out = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), UINT(text.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE Move(int unit, int count, int* out) override {
+        if (!out) return E_POINTER;
+        *out = 0;
+        if (!validUnit(unit)) return E_INVALIDARG;
+        if (!owner_.view()) return kNotAvailable;
+        *out = owner_.view()->textRanges().move(span_, TextUnit(unit), count);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* out) override {
+        if (!out) return E_POINTER;
+        *out = 0;
+        if (!validUnit(unit)) return E_INVALIDARG;
+        if (!owner_.view()) return kNotAvailable;
+        *out = owner_.view()->textRanges().moveEndpoint(span_, endpoint != kEndpointStart, TextUnit(unit), count);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int endpoint, ITextRangeProviderUia* target,
+                                                  int targetEndpoint) override {
+        const ViewTextRange* other = ours(target);
+        if (!other) return E_INVALIDARG;
+        const size_t point = pointOf(other->span_, targetEndpoint);
+        if (endpoint == kEndpointStart) {
+            span_ = {point, std::max(point, span_.end)};
+        } else {
+            span_ = {std::min(point, span_.start), point};
+        }
+        return S_OK;
+    }
+    // The view's selection is the user's: clients read it and do not set it.
+    HRESULT STDMETHODCALLTYPE Select() override { return kInvalidOperation; }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return kInvalidOperation; }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return kInvalidOperation; }
+    HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL) override { return kInvalidOperation; }
+    HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** out) override {
+        if (!out) return E_POINTER;
+        *out = vectorOf(VT_UNKNOWN, 0, [](SAFEARRAY*, LONG) {});
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+
+    static size_t pointOf(TextSpan span, int endpoint) { return endpoint == kEndpointStart ? span.start : span.end; }
+
+    // A range of the same view, or null.
+    const ViewTextRange* ours(ITextRangeProviderUia* range) const {
+        void* found = nullptr;
+        if (!range || FAILED(range->QueryInterface(kIidViewRange, &found))) return nullptr;
+        auto* other = static_cast<ViewTextRange*>(static_cast<ITextRangeProviderUia*>(found));
+        other->Release();  // the caller's reference keeps it
+        return &other->owner_ == &owner_ ? other : nullptr;
+    }
+
+    LONG references_ = 1;
+    ViewUiaProvider& owner_;
+    TextSpan span_;
+};
+
+ITextRangeProviderUia* ViewUiaProvider::range(TextSpan span) { return new (std::nothrow) ViewTextRange(*this, span); }
+
+bool answerUiaRequest(RichView& view, ViewUiaProvider*& provider, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (LONG(lParam) != kRootObjectId || !uia().returnProvider) return false;
+    if (!provider) provider = new ViewUiaProvider(view);
+    result = uia().returnProvider(view.hwnd(), wParam, lParam, provider);
+    return true;
+}
+
+void disconnectUia(ViewUiaProvider*& provider) {
+    if (!provider) return;
+    provider->disconnect();
+    provider->Release();
+    provider = nullptr;
+}
+
+void notifyUiaSelectionChanged(ViewUiaProvider* provider) {
+    if (provider && uia().raiseEvent) uia().raiseEvent(provider, kTextSelectionChanged);
+}
+
+}  // namespace jov::richtext
