@@ -6,7 +6,7 @@
 #   3. builds the native tree with the end-to-end tests registered against build/win64/JOV10S.exe,
 #      and runs all its tests with CTest: the unit tests (label unit) and the Wine ones (label e2e)
 #   4. builds the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer and runs them
-#   5. runs the fuzz targets for a bounded time, when scripts/fuzz.sh exists
+#   5. runs the fuzz targets for a bounded time (scripts/fuzz.sh)
 #   6. runs the shipped 32-bit program under emulation (scripts/smoke_win32.sh), when run as root on a
 #      machine where binfmt_misc can be mounted; otherwise the step is reported as skipped, with why
 # Every step runs even when an earlier one failed, so one run shows all faults; the exit code is
@@ -67,10 +67,8 @@ step build-asan build_preset asan
 # Only the unit tests: the release tests run no native code of ours and already ran above.
 step_shown ctest-asan ctest --preset asan -L unit -j2 --timeout 900
 
-# Fuzzing hook: scripts/fuzz.sh builds the fuzz preset and runs each target for a bounded time.
-if [ -f scripts/fuzz.sh ]; then
-  step_shown fuzz bash scripts/fuzz.sh
-fi
+# scripts/fuzz.sh builds the fuzz preset and runs each target for a bounded time.
+step_shown fuzz bash scripts/fuzz.sh
 
 # The shipped win32 program under qemu-i386, last: it registers the emulator with binfmt_misc for its
 # run. A time-out or Ctrl+C ends it through its own trap, which removes the registration; should it
