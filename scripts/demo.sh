@@ -23,8 +23,7 @@ for preset in win64 win32; do
 done
 
 medium=$root/build/medium
-standin=$root/build/standin/standin.exe
-build_standin "$standin"
+standin=$(win64_standin)
 rm -rf "$medium" build/disc
 python3 scripts/make_medium.py --standins "$standin" --demo-dir demo --launcher build/win64/JOV10S.exe \
   --out "$medium" >/dev/null

@@ -35,8 +35,7 @@ if [ ! -f build/win32/JOV10S.exe ]; then
   cmake --preset win32 >/dev/null && cmake --build --preset win32 >/dev/null
 fi
 medium=$root/build/medium-win32
-standin=$root/build/standin/standin.exe
-build_standin "$standin"
+standin=$(win64_standin)
 rm -rf "$medium"
 python3 scripts/make_medium.py --standins "$standin" --demo-dir demo --launcher build/win32/JOV10S.exe \
   --out "$medium"

@@ -2,8 +2,8 @@
 # shellcheck disable=SC2034,SC2120  # variables and options used by the scripts that source this file
 # Shell helpers for running the win64 launcher under Wine: a private Xvfb display, a wineserver of
 # our own (in the foreground, so its PID is ours to end), the Wine prefix, the stand-in program and
-# waiting for the launcher's window. Sourced by scripts/demo.sh and bench/startup/startup.sh; the
-# end-to-end tests have the same in Python (tests/e2e/wine_desktop.py).
+# waiting for the launcher's window. Sourced by scripts/demo.sh, scripts/smoke_win32.sh and
+# bench/startup/startup.sh; the end-to-end tests have the same in Python (tests/e2e/wine_desktop.py).
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -85,15 +85,16 @@ prepare_prefix() {
   echo "$wanted" >"$stamp"
 }
 
-# build_standin OUTPUT: the stand-in program (x86_64, like the launcher run under wine64).
-build_standin() {
-  local source
-  source="$(dirname "${BASH_SOURCE[0]}")/../tools/standin/standin.cpp"
-  if [ ! -f "$1" ] || [ "$source" -nt "$1" ]; then
-    mkdir -p "$(dirname "$1")"
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -municode \
-      -mwindows -static -s "$source" -o "$1"
-  fi
+# win64_standin: prints the path of the stand-in program (tools/standin/, x86_64 like the launcher
+# run under wine64), which the win64 build puts beside its launcher; brings that target up to date.
+win64_standin() {
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  {
+    [ -f "$root/build/win64/CMakeCache.txt" ] || (cd "$root" && cmake --preset win64)
+    cmake --build "$root/build/win64" --target standin
+  } >&2 || return 1
+  echo "$root/build/win64/standin.exe"
 }
 
 # find_launcher_window [SECONDS]: prints the id of the shown launcher window, waiting up to SECONDS

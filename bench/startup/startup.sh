@@ -14,8 +14,7 @@ launcher=$(realpath "${2:-$root/build/win64/JOV10S.exe}")
 [ -f "$launcher" ] || { echo "No $launcher: build it with: cmake --preset win64 && cmake --build --preset win64" >&2; exit 1; }
 
 work=$(mktemp -d)
-standin=$root/build/standin/standin.exe
-build_standin "$standin"
+standin=$(win64_standin)
 medium_options=()
 [ "${3:-}" = bare ] && medium_options+=(--no-introduction --allow-missing)
 python3 "$root/scripts/make_medium.py" --standins "$standin" --demo-dir "$root/demo" --launcher "$launcher" \
