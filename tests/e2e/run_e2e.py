@@ -380,6 +380,12 @@ from trust_cases import TRUST_CASES  # noqa: E402  (planted DLLs, missing system
 CASES.update(TRUST_CASES)
 
 
+def listed_cases():
+    """The case names in cases.txt, the one list that CMake registers."""
+    with open(os.path.join(HERE, "cases.txt"), encoding="utf-8") as listing:
+        return [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("case", choices=["prefix", *CASES])
@@ -393,6 +399,12 @@ def main(argv):
     parser.add_argument("--planted-dll", help="the marker DLL that trust cases plant beside the launcher")
     parser.add_argument("--throwing-window", help="the program whose guarded window procedure throws")
     args = parser.parse_args(argv)
+    listed = listed_cases()
+    unlisted, unknown = sorted(set(CASES) - set(listed)), sorted(set(listed) - set(CASES))
+    if unlisted or unknown or len(listed) != len(set(listed)):
+        print(f"tests/e2e/cases.txt and the cases differ: not listed {unlisted}, listed without a case {unknown}, "
+              f"listed twice {sorted({name for name in listed if listed.count(name) > 1})}", file=sys.stderr)
+        return 1
     os.makedirs(args.artifacts, exist_ok=True)
     if args.case == "prefix":
         started = time.monotonic()
