@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Command 2: builds everything and runs every test, as CI does.
-#   1. installs what is missing (scripts/deps.sh)
+#   1. installs what is missing (scripts/deps.sh), and checks the include lines against the layering
+#      (scripts/check_includes.sh: no platform header outside win/, the rich-text core on its own)
 #   2. builds JOV10S.exe for win32 (the shipped program) and win64, and checks both files' kind and
 #      imports (scripts/check_imports.sh)
 #   3. builds the native tree with the end-to-end tests registered against build/win64/JOV10S.exe,
@@ -55,6 +56,7 @@ build_preset() {
 }
 
 step deps bash scripts/deps.sh
+step_shown includes bash scripts/check_includes.sh
 step build-win32 build_preset win32
 step build-win64 build_preset win64
 step_shown imports-win32 bash scripts/check_imports.sh win32 build/win32/JOV10S.exe
