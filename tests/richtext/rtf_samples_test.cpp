@@ -12,10 +12,14 @@
 //  - our side writes a paragraph per line, each table cell's paragraphs on lines of their own, list
 //    markers followed by a space, and note references as their number, as LibreOffice does.
 // Files left out of the comparison, with the reason, are listed in kNotCompared.
+// The samples lie beside the checkout; without them the test is skipped, except in CI (the
+// environment variable CI set, as CI services do), where their absence is a failure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "rtf_reader_fixture.h"
 
@@ -132,9 +136,18 @@ std::vector<fs::path> sampleFiles() {
     return files;
 }
 
+bool runningInCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::string_view(ci) != "false" && std::string_view(ci) != "0";
+}
+
 TEST(RtfSamples, EveryFileReadsAndItsTextMatchesLibreOffice) {
     const std::vector<fs::path> files = sampleFiles();
-    if (files.empty()) GTEST_SKIP() << "no samples beside the checkout";
+    if (files.empty()) {
+        const std::string missing = (fs::path(JOV_SHARED_DIR) / "rtf-samples" / "files").string();
+        if (runningInCi()) FAIL() << "no samples in " << missing << ": CI must have them beside the checkout";
+        GTEST_SKIP() << "no samples in " << missing;
+    }
     int compared = 0;
     for (const fs::path& file : files) {
         const std::string name = file.parent_path().filename().string() + "/" + file.stem().string();
