@@ -5,7 +5,7 @@ that the system lacks costs the looks it gives, never the program. Run through r
 import os
 import shutil
 
-from wine_desktop import StandinLog, check, wait_until
+from wine_desktop import StandinLog, check
 
 GUIDE, EXIT = (113, 104), (113, 319)  # button centres in window coordinates
 GUIDE_READER = "PdfFiles\\FoxitReader\\Foxit Reader.exe"
@@ -66,14 +66,9 @@ def case_guarded_window(case):
     run = case.start(folder)
     for click in (1, 2):
         run.click(300, 200)
-        boxes = wait_until(lambda: case.display.visible_windows("--name", "^Jov10s$"), 30,
-                           f"the error box \"Jov10s\" after click {click}")
+        box = run.wait_for_error_box("Jov10s")
         case.save_screen(f"error-box-{click}")
-        left, top, width, height = case.display.geometry(boxes[0])
-        case.display.move_pointer(left + width // 2, top + 8)
-        case.display.run("xdotool", "windowfocus", "--sync", str(boxes[0]))
-        case.display.run("xdotool", "key", "Return")
-        wait_until(lambda: not case.display.visible_windows("--name", "^Jov10s$"), 30, "the error box to close")
+        run.close_error_box(box)
         check(run.is_shown(), f"the program is gone after the error of click {click}")
     run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the program with code 0")

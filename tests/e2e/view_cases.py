@@ -405,16 +405,11 @@ def case_view_busy_clipboard(case):
         try:
             wait_until(lambda: os.path.exists(marker), 30, "the holder to open the clipboard")
             run.keys("ctrl+c")
-            boxes = wait_until(lambda: [w for w in case.display.top_level_windows() if w != run.window], 10,
-                               "the error box")
+            box = run.wait_for_error_box("Jov10s", timeout=10)
             case.save_screen("busy-clipboard")
-            title = case.display.run("xdotool", "getwindowname", str(boxes[0])).strip()
-            check(title == "Jov10s", f"the error box is titled {title!r}, expected the application title 'Jov10s'")
             shown = box_text(case, reader)
             check(shown == [BUSY_CLIPBOARD_MESSAGE], f"the error box says {shown!r}, expected {BUSY_CLIPBOARD_MESSAGE!r}")
-            case.display.run("xdotool", "windowfocus", "--sync", str(boxes[0]))
-            run.keys("Return")
-            wait_until(lambda: case.display.top_level_windows() == [run.window], 10, "the error box to close")
+            run.close_error_box(box)
             check(held.wait(30) == 0, "the holder did not hold the clipboard")
         finally:
             end_process(held)

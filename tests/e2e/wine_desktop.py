@@ -352,6 +352,24 @@ class LauncherRun:
         self.display.run("xdotool", "mouseup", "1")
         time.sleep(0.3)
 
+    def wait_for_error_box(self, title, timeout=30):
+        """The program's message box, once it is mapped beside the window (without a window manager,
+        as a second top-level window), checked to be titled `title`; its id."""
+        boxes = wait_until(lambda: [w for w in self.display.top_level_windows() if w != self.window], timeout,
+                           f"the error box \"{title}\"")
+        shown = self.display.run("xdotool", "getwindowname", str(boxes[0])).strip()
+        check(shown == title, f"the error box is titled {shown!r}, expected {title!r}")
+        return boxes[0]
+
+    def close_error_box(self, box, timeout=30):
+        """Presses Enter (the box's OK button) with the X focus on the box and the pointer over it,
+        and waits until the box is gone."""
+        left, top, width, _ = self.display.geometry(box)
+        self.display.move_pointer(left + width // 2, top + 8)
+        self.display.run("xdotool", "windowfocus", "--sync", str(box))
+        self.keys("Return")
+        wait_until(lambda: box not in self.display.top_level_windows(), timeout, "the error box to close")
+
     def wait_for_exit(self, timeout=20):
         try:
             return self.process.wait(timeout)
