@@ -20,8 +20,8 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts")]
 import make_medium  # noqa: E402
-from wine_desktop import (WINDOW_NAME, WORK_AREA, Display, Failure, LauncherRun, StandinLog, check,  # noqa: E402
-                          colour_near, end_process, hex_colour, prepare_prefix, split_command_line, wait_until,
+from wine_desktop import (WINDOW_NAME, WORK_AREA, Display, Failure, LauncherRun, StandinLog, build_helper,  # noqa: E402
+                          check, colour_near, end_process, hex_colour, prepare_prefix, split_command_line, wait_until,
                           windows_path)
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 743, 449
@@ -316,10 +316,7 @@ def case_show_commands(case):
     with open(os.path.join(case.artifacts, "openbox.log"), "ab") as log:
         manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=case.display.name),
                                    stdout=log, stderr=subprocess.STDOUT)
-    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
-    starter = os.path.join(case.temp, "starter.exe")
-    subprocess.run([compiler, "-O2", "-municode", "-mwindows", "-static", "-s",
-                    os.path.join(HERE, "show_command_starter.cpp"), "-o", starter], check=True, timeout=120)
+    starter = build_helper(case, "show_command_starter.cpp", "-mwindows")
     try:
         wait_until(lambda: case.display.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_result=False)
                    .count("window id"), 20, "the window manager")

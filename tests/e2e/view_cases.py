@@ -4,15 +4,14 @@ link text turns red under the mouse and back, the view keeps Tab, Enter and Spac
 focus, and without gioithieu.rtf the view is plain white. Run through run_e2e.py like the others.
 """
 import os
-import shutil
 import struct
 import subprocess
 import time
 import unicodedata
 import zlib
 
-from wine_desktop import (WINE64, StandinLog, check, colour_near, end_process, hex_colour, wait_until,
-                          windows_path, wine_environment)
+from wine_desktop import (WINE64, StandinLog, build_helper, check, colour_near, end_process, hex_colour,
+                          wait_until, windows_path, wine_environment)
 
 # The view's client area in window coordinates: the control at 228,41, 511 x 404, inside a 2-pixel
 # sunken border. The scroll bar, when shown, takes the right edge of it.
@@ -357,17 +356,6 @@ def case_view_pictures(case):
           f"the copied bitmap starts {picture[:26]!r}, expected a 40 x 30 BMP")
     run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
-
-
-def build_helper(case, source_name, *options):
-    """Builds a helper program of these tests (a .cpp beside this file) with MinGW x86_64; its path."""
-    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
-    check(compiler, f"no MinGW x86_64 compiler to build {source_name}")
-    program = os.path.join(case.temp, os.path.splitext(source_name)[0] + ".exe")
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), source_name)
-    subprocess.run([compiler, "-std=c++20", "-O2", "-municode", "-static", "-s", source, "-o", program, *options],
-                   check=True, timeout=120)
-    return program
 
 
 BUSY_CLIPBOARD_MESSAGE = "Cannot open clipboard: Access denied."

@@ -9,6 +9,7 @@ pointer over it; Xvfb must keep root properties (-noreset) for Wine to see _NET_
 """
 import hashlib
 import os
+import shutil
 import struct
 import subprocess
 import time
@@ -62,6 +63,18 @@ def wine_environment(prefix, display=None):
     if display is not None:
         env["DISPLAY"] = display
     return env
+
+
+def build_helper(case, source_name, *options):
+    """Builds a helper program of these tests (a .cpp beside this file) with MinGW x86_64 into the
+    case's temporary folder; its path."""
+    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
+    check(compiler, f"no MinGW x86_64 compiler to build {source_name}")
+    program = os.path.join(case.temp, os.path.splitext(source_name)[0] + ".exe")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), source_name)
+    subprocess.run([compiler, "-std=c++20", "-O2", "-municode", "-static", "-s", source, "-o", program, *options],
+                   check=True, timeout=120)
+    return program
 
 
 def windows_path(unix_path):
