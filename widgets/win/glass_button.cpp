@@ -87,7 +87,10 @@ void GlassButton::paint(HDC dc) const {
     if (win::systemLibrary("gdiplus.dll")) {
         Gdiplus::Graphics graphics(dc);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        // Pixel centres at x.5, where the geometry puts its one-pixel lines. Set as a translation, the
+        // same as PixelOffsetModeHalf, which Wine's GDI+ ignores: it then drew the outer border's
+        // right and bottom lines outside the button and the others a pixel in.
+        graphics.TranslateTransform(-0.5f, -0.5f);
 
         Gdiplus::GraphicsPath body;
         addRoundedRect(body, shape.body);
