@@ -29,8 +29,12 @@ BUTTONS = {"guide": (10, 87), "product": (10, 164), "reader": (10, 234), "exit":
 
 
 def rgb(colour):
-    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)) if isinstance(colour, str) else \
-        ((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF)
+    """(r, g, b) of a "#RRGGBB" string, a 0xRRGGBB number or an (r, g, b) pixel."""
+    if isinstance(colour, tuple):
+        return colour
+    if isinstance(colour, str):
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF
 
 
 def blend_colour(start, end, position, span):
@@ -56,13 +60,13 @@ def panel_colour(y):
 
 
 def distance(a, b):
-    return max(abs(x - y) for x, y in zip(rgb(a) if isinstance(a, str) else a, rgb(b) if isinstance(b, str) else b))
+    return max(abs(x - y) for x, y in zip(rgb(a), rgb(b)))
 
 
 def along(pixel, start, end):
     """Where `pixel` lies on the line from `start` (0) to `end` (1), by projection, and how far off
     that line it is (largest channel difference)."""
-    start, end = rgb(start) if isinstance(start, str) else start, rgb(end) if isinstance(end, str) else end
+    pixel, start, end = rgb(pixel), rgb(start), rgb(end)
     direction = [e - s for s, e in zip(start, end)]
     length2 = sum(d * d for d in direction) or 1
     t = sum((p - s) * d for p, s, d in zip(pixel, start, direction)) / length2
@@ -105,9 +109,10 @@ def check_title(image, menu_highlight):
     if rows[0] < 3 or rows[-1] > TITLE_HEIGHT - 4 or abs((rows[0] + rows[-1]) / 2 - 20.5) > 5:
         faults.append(f"the title's ink spans rows {rows[0]}..{rows[-1]}, not centred in rows 0..41")
     # The colour: in rows where the ink is dense (the capitals' body, whose stems are fully covered),
-    # the most covered pixel is the gradient's colour of that row: on the line from the menu
-    # highlight to navy, moving toward navy row by row; the capitals' top is in the first half of the
-    # line's height and their baseline near its end (the line is taller than the capitals).
+    # the most covered pixel is the gradient's colour of that row, on the line from the menu
+    # highlight to navy and moving toward navy row by row. Extended, that steady step puts the
+    # gradient's start at the top of the text's ink (the marks over the capitals, at the top of the
+    # line) and gives it the height of the text's line: about the ink's height, not the label's 42.
     widest = max(len(xs) for xs in inked.values())
     body = [y for y in rows if len(inked[y]) >= widest // 3]
     positions = []
@@ -115,14 +120,18 @@ def check_title(image, menu_highlight):
         strongest = max((image.pixel(x, y) for x in inked[y]), key=lambda p: distance(p, panel_colour(y)))
         t, off = along(strongest, menu_highlight, NAVY)
         positions.append(t)
-        if off > 24:
+        if off > 8:
             faults.append(f"title text at row {y} is {hex_colour(strongest)}, off the gradient from "
                           f"{menu_highlight} to {NAVY}")
-    if any(later < earlier - 0.08 for earlier, later in zip(positions, positions[1:])):
-        faults.append(f"the title's gradient does not run downwards: {[round(t, 2) for t in positions]}")
-    if positions and not (positions[0] < 0.45 and positions[-1] > 0.6):
-        faults.append(f"the title's gradient runs {positions[0]:.2f}..{positions[-1]:.2f} of the way from the "
-                      f"menu highlight to navy over the capitals, expected from under 0.45 to over 0.6")
+    steps = [later - earlier for earlier, later in zip(positions, positions[1:])]
+    if len(body) < 5 or min(steps) < 0 or positions[-1] - positions[0] < 0.2:
+        return faults + [f"the title's gradient does not run downwards over rows {body}: "
+                         f"{[round(t, 2) for t in positions]} of the way from {menu_highlight} to {NAVY}"]
+    span = (body[-1] - body[0]) / (positions[-1] - positions[0])
+    start, ink = body[0] - positions[0] * span, rows[-1] - rows[0] + 1
+    if not (ink - 3 <= span <= ink + 6 and abs(start - rows[0]) <= 3):
+        faults.append(f"the title's gradient spans {span:.1f} rows from row {start:.1f}, expected the text's line: "
+                      f"about its ink's {ink} rows from row {rows[0]}")
     return faults
 
 
@@ -202,12 +211,12 @@ def caption_lines(image, name, text_colour):
     left, top = BUTTONS[name]
     counts = [sum(distance(image.pixel(left + x, top + y), text_colour) < 48 for x in range(6, BUTTON_WIDTH - 6))
               for y in range(BUTTON_HEIGHT)]
-    dense = max(counts) // 3
+    dense = max(1, max(counts) // 3)
     lines, start = [], None
     for y, count in enumerate(counts + [0]):
-        if count > dense and count and start is None:
+        if count >= dense and start is None:
             start = y
-        elif not (count > dense and count) and start is not None:
+        elif count < dense and start is not None:
             lines.append((start, y - 1))
             start = None
     return lines, counts
@@ -227,7 +236,12 @@ def check_captions(image, desktop):
         expected = 2 if name == "reader" else 1
         if len(lines) != expected:
             faults.append(f"{name} caption shows {len(lines)} line(s) {lines}, expected {expected} (text per row: {counts})")
-        elif name == "reader":
+            continue
+        # Centred as a block: the x-height sits a little below the middle of a line's height.
+        middle = (lines[0][0] + lines[-1][1]) / 2
+        if abs(middle - (BUTTON_HEIGHT - 1) / 2) > 2.5:
+            faults.append(f"{name} caption's text at rows {lines} is not centred in the button's rows 0..{BUTTON_HEIGHT - 1}")
+        if name == "reader":
             (first_top, first_bottom), (second_top, second_bottom) = lines
             # Two lines of one height: the same x-height, one line height apart.
             if abs((first_bottom - first_top) - (second_bottom - second_top)) > 1 or second_top - first_top < 10:
