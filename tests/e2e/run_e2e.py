@@ -380,9 +380,10 @@ CASES.update(LOOK_CASES)
 
 
 def listed_cases():
-    """The case names in cases.txt, the one list that CMake registers."""
+    """The case names in cases.txt, the one list that CMake registers: the lines that start with a
+    lower-case letter, as CMake reads them."""
     with open(os.path.join(HERE, "cases.txt"), encoding="utf-8") as listing:
-        return [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+        return [line.strip() for line in listing if line[:1].islower()]
 
 
 def main(argv):
