@@ -1,6 +1,6 @@
 #include "app/jov80p.h"
 
-#include "intro/win/introduction_view_win.h"
+#include "intro/win/introduction_view.h"
 
 namespace jov::app {
 

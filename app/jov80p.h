@@ -5,8 +5,8 @@
 
 #include "forms/win/form.h"
 #include "launch/launch_commands.h"
-#include "launch/win/module_path_win.h"
-#include "launch/win/shell_launcher_win.h"
+#include "launch/win/module_path.h"
+#include "launch/win/shell_launcher.h"
 
 namespace jov::app {
 

@@ -7,7 +7,7 @@
 #include "forms/win/application.h"
 #include "forms/win/error_box.h"
 #include "forms/win/resource_text.h"
-#include "intro/win/introduction_view_win.h"
+#include "intro/win/introduction_view.h"
 #include "widgets/win/gdiplus.h"
 #include "widgets/win/standard_widgets.h"
 

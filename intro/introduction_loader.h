@@ -1,6 +1,6 @@
 // Appending the introduction document, program folder + "gioithieu.rtf", to the view's document.
 // The core reads no file itself: the bytes come through FileBytesSource, which the program fills
-// with the Win32 loader (intro/win/file_loader_win.h) and tools and tests with the native one.
+// with the Win32 loader (intro/win/file_loader.h) and tools and tests with the native one.
 #pragma once
 #include <cstddef>
 #include <string>

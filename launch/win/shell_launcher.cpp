@@ -1,4 +1,4 @@
-#include "launch/win/shell_launcher_win.h"
+#include "launch/win/shell_launcher.h"
 
 #include <windows.h>
 #include <shellapi.h>

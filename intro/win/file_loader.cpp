@@ -1,4 +1,4 @@
-#include "intro/win/file_loader_win.h"
+#include "intro/win/file_loader.h"
 
 #include <windows.h>
 

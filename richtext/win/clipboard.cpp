@@ -1,4 +1,4 @@
-#include "richtext/win/clipboard_win.h"
+#include "richtext/win/clipboard.h"
 
 #include <objidl.h>
 

@@ -1,4 +1,4 @@
-#include "launch/win/module_path_win.h"
+#include "launch/win/module_path.h"
 
 #include <windows.h>
 

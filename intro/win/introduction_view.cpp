@@ -1,11 +1,11 @@
-#include "intro/win/introduction_view_win.h"
+#include "intro/win/introduction_view.h"
 
 #include <memory>
 
 #include "intro/introduction_loader.h"
 #include "intro/read_settings.h"
 #include "intro/style_sheet_content.h"
-#include "intro/win/file_loader_win.h"
+#include "intro/win/file_loader.h"
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/win/style_sheet_component.h"
 

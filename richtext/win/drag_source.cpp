@@ -1,11 +1,11 @@
-#include "richtext/win/drag_source_win.h"
+#include "richtext/win/drag_source.h"
 
 #include <ole2.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "richtext/win/clipboard_win.h"
+#include "richtext/win/clipboard.h"
 
 namespace jov::richtext {
 namespace {
