@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     jov::widgets::GdiplusSession gdiplus;
     jov::forms::ControlRegistry registry;
     jov::widgets::registerStandardWidgets(registry);
-    jov::intro::registerIntroductionView(registry);  // the view and its style sheet replace the stand-ins
+    jov::intro::registerIntroductionView(registry);  // the view and its style sheet
 
     jov::app::TForm2 form(registry);
     try {

@@ -1,6 +1,5 @@
 // Which component class builds an object of the layout resource, looked up by its class name
-// ("TAdvGlassButton"). The widgets register their classes at start-up; the introduction view
-// replaces the stand-in of its class by registering the same name again.
+// ("TAdvGlassButton"). The widgets and the introduction view register their classes at start-up.
 #pragma once
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 
 namespace jov::intro {
 
-// Registers the view and its style sheet, replacing any stand-in registered under those names.
+// Registers the view (TRichViewEdit) and its style sheet (TRVStyle).
 void registerIntroductionView(forms::ControlRegistry& registry);
 
 // FormCreate's work: empties the view's document, appends programFolder + "gioithieu.rtf" read as

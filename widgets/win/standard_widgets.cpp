@@ -3,7 +3,6 @@
 #include "widgets/win/glass_button.h"
 #include "widgets/win/smooth_label.h"
 #include "widgets/win/smooth_panel.h"
-#include "widgets/win/view_placeholder.h"
 
 namespace jov::widgets {
 namespace {
@@ -19,10 +18,6 @@ void registerStandardWidgets(forms::ControlRegistry& registry) {
     registry.add("TAdvSmoothPanel", factoryOf<SmoothPanel>());
     registry.add("TAdvSmoothLabel", factoryOf<SmoothLabel>());
     registry.add("TAdvGlassButton", factoryOf<GlassButton>());
-    registry.add("TRichViewEdit", factoryOf<ViewPlaceholder>());
-    registry.add("TRVStyle", [](const forms::ComponentContext& context) {
-        return std::make_unique<forms::Component>(context.form, context.layout);
-    });
 }
 
 }  // namespace jov::widgets

@@ -4,8 +4,8 @@
 
 namespace jov::widgets {
 
-// TAdvSmoothPanel, TAdvSmoothLabel, TAdvGlassButton, TRichViewEdit (a placeholder until the
-// view registers itself) and TRVStyle (a component without a window, read by the view).
+// TAdvSmoothPanel, TAdvSmoothLabel and TAdvGlassButton. The view and its style sheet are the
+// introduction's to register (intro/win/introduction_view.h).
 void registerStandardWidgets(forms::ControlRegistry& registry);
 
 }  // namespace jov::widgets
