@@ -1,6 +1,7 @@
 #include "forms/layout_resource.h"
 
 #include "common/hex_digit.h"
+#include "common/utf8.h"
 
 #include <limits>
 #include <utility>
@@ -23,45 +24,6 @@ bool equalsKeyword(std::string_view word, std::string_view keyword) {
         if (c != keyword[i]) return false;
     }
     return true;
-}
-
-void appendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(char16_t(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
-// Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when it is not well-formed
-// (overlong forms, surrogates and values above U+10FFFF are refused).
-size_t decodeUtf8(std::string_view text, size_t pos, char32_t& cp) {
-    auto byte = [&](size_t i) -> unsigned { return i < text.size() ? uint8_t(text[i]) : 0x100u; };
-    unsigned b0 = byte(pos);
-    if (b0 < 0x80) { cp = b0; return 1; }
-    size_t length;
-    unsigned low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; cp = b0 & 0x1F; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3; cp = b0 & 0x0F;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4; cp = b0 & 0x07;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        unsigned b = byte(pos + i);
-        unsigned lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-        if (b < lo || b > hi) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return length;
 }
 
 // A place in the text, kept so an error can point back at where a construct began.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf8.h"
 #include "forms/layout_resource.h"
 #include "intro/read_settings.h"
 #include "intro/style_sheet_content.h"
@@ -26,31 +27,6 @@ using namespace jov;
 using namespace jov::richtext;
 
 namespace {
-
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | c >> 6));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | c >> 12));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | c >> 18));
-            out.push_back(char(0x80 | (c >> 12 & 0x3F)));
-            out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 // One buffer of the file's size, as the program's loader reads it (no copies in between).
 bool readFile(const std::string& path, std::string& bytes) {
@@ -95,12 +71,12 @@ void printText(const Document& doc, std::string& out) {
                 }
             continue;
         case ItemKind::ListMarker:
-            out += toUtf8(doc.markerText(item)) + "\t";
+            out += utf16ToUtf8(doc.markerText(item)) + "\t";
             break;
         case ItemKind::Picture:
             break;
         default:
-            out += toUtf8(doc.textOf(item));
+            out += utf16ToUtf8(doc.textOf(item));
         }
         lineOpen = true;
     }
@@ -113,16 +89,16 @@ void printItems(const Document& doc, int indent) {
         const Item& item = doc.items[i];
         std::printf("%s%s%s%s style %d para %d", pad.c_str(), item.startsParagraph() ? "¶ " : "  ",
                     item.pageBreakBefore() ? "[page] " : "", kindName(item.kind), item.styleNo, item.paraNo);
-        if (item.linkNo >= 0) std::printf(" link \"%s\"", toUtf8(doc.linkTargets[size_t(item.linkNo)]).c_str());
+        if (item.linkNo >= 0) std::printf(" link \"%s\"", utf16ToUtf8(doc.linkTargets[size_t(item.linkNo)]).c_str());
         if (const int checkpointNo = doc.checkpointOn(i); checkpointNo >= 0)
-            std::printf(" checkpoint \"%s\"", toUtf8(doc.checkpoints[size_t(checkpointNo)]).c_str());
+            std::printf(" checkpoint \"%s\"", utf16ToUtf8(doc.checkpoints[size_t(checkpointNo)]).c_str());
         switch (item.kind) {
         case ItemKind::Text: case ItemKind::NoteReference:
-            std::printf(" \"%s\"\n", toUtf8(doc.textOf(item)).c_str());
+            std::printf(" \"%s\"\n", utf16ToUtf8(doc.textOf(item)).c_str());
             break;
         case ItemKind::ListMarker: {
             const ListMarkerInfo& marker = doc.markers[size_t(item.payload)];
-            std::printf(" list %d level %d \"%s\"\n", marker.listNo, marker.level, toUtf8(doc.markerText(item)).c_str());
+            std::printf(" list %d level %d \"%s\"\n", marker.listNo, marker.level, utf16ToUtf8(doc.markerText(item)).c_str());
             break;
         }
         case ItemKind::Picture: {
@@ -149,7 +125,7 @@ void printItems(const Document& doc, int indent) {
     }
     if (doc.trailingCheckpoint >= 0)
         std::printf("%strailing checkpoint \"%s\"\n", pad.c_str(),
-                    toUtf8(doc.checkpoints[size_t(doc.trailingCheckpoint)]).c_str());
+                    utf16ToUtf8(doc.checkpoints[size_t(doc.trailingCheckpoint)]).c_str());
 }
 
 std::string colorText(Color c) {
@@ -164,7 +140,7 @@ void printAppendedStyles(const StyleSheet& sheet, int texts, int paras, int list
     for (int i = texts; i < sheet.textCount(); ++i) {
         const TextStyle& s = sheet.text(i);
         std::printf("text style %d: %s %d/2pt style %d color %s back %s charset %d vshift %d%s\n", i,
-                    toUtf8(s.fontName).c_str(), s.sizeDouble, s.style, colorText(s.color).c_str(),
+                    utf16ToUtf8(s.fontName).c_str(), s.sizeDouble, s.style, colorText(s.color).c_str(),
                     colorText(s.backColor).c_str(), s.charset, s.vShift, s.jump ? " jump" : "");
     }
     for (int i = paras; i < sheet.paraCount(); ++i) {
@@ -177,8 +153,8 @@ void printAppendedStyles(const StyleSheet& sheet, int texts, int paras, int list
         const ListStyle& s = sheet.list(i);
         std::printf("list style %d: id %lld, %zu levels", i, static_cast<long long>(s.lstId), s.levels.size());
         for (const ListLevel& level : s.levels)
-            std::printf(" [type %d \"%s\" %s left %d]", int(level.type), toUtf8(level.formatString).c_str(),
-                        toUtf8(level.fontName).c_str(), level.leftIndent);
+            std::printf(" [type %d \"%s\" %s left %d]", int(level.type), utf16ToUtf8(level.formatString).c_str(),
+                        utf16ToUtf8(level.fontName).c_str(), level.leftIndent);
         std::printf("\n");
     }
 }

@@ -2,18 +2,13 @@
 
 #include <windows.h>
 
+#include "common/utf8.h"
+
 namespace jov::forms {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide strings are UTF-16");
 
-std::wstring widen(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
-}
+std::wstring widen(std::string_view utf8) { return toWide(utf8ToUtf16(utf8)); }
 
 std::wstring toWide(std::u16string_view utf16) {
     return std::wstring(reinterpret_cast<const wchar_t*>(utf16.data()), utf16.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
 #include "richtext/document/text_clusters.h"
 #include "richtext/encoding/unicode_composition_data.h"
 
@@ -171,16 +172,6 @@ void composeSequence(std::u32string& s) {
     s.resize(kept);
 }
 
-void appendUtf16(std::u16string& out, std::u32string_view codes) {
-    for (char32_t c : codes) {
-        if (c < 0x10000) {
-            out.push_back(char16_t(c));
-        } else {
-            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        }
-    }
-}
 
 }  // namespace
 
@@ -209,7 +200,7 @@ void composeCanonical(std::u16string& text, size_t from) {
         }
         composeSequence(sequence);
         out.append(text, copied, start - copied);
-        appendUtf16(out, sequence);
+        for (const char32_t c : sequence) appendUtf16(out, c);
         copied = end;
         at = nextComposing(text, end);
     }

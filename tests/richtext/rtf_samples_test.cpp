@@ -68,25 +68,6 @@ void appendText(const Document& doc, std::u16string& out) {
     if (lineOpen) out += u'\n';
 }
 
-std::u16string fromUtf8(std::string_view bytes) {
-    std::u16string out;
-    for (size_t i = 0; i < bytes.size();) {
-        uint8_t b = uint8_t(bytes[i]);
-        uint32_t c;
-        int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        for (int k = 1; k <= extra && i + size_t(k) < bytes.size(); ++k) c = c << 6 | (uint8_t(bytes[i + size_t(k)]) & 0x3F);
-        i += size_t(extra) + 1;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += char16_t(0xD800 + (c >> 10));
-            out += char16_t(0xDC00 + (c & 0x3FF));
-        } else {
-            out += char16_t(c);
-        }
-    }
-    return out;
-}
 
 bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\r'; }
 bool isLetterOrDigit(char16_t c) {
@@ -163,7 +144,7 @@ TEST(RtfSamples, EveryFileReadsAndItsTextMatchesLibreOffice) {
                                       file.parent_path().filename() / (file.stem().string() + ".txt");
         std::u16string ours;
         appendText(loaded.doc, ours);
-        EXPECT_EQ(normalise(ours), normalise(fromUtf8(readFile(expectedFile.string()))));
+        EXPECT_EQ(normalise(ours), normalise(utf8ToUtf16(readFile(expectedFile.string()))));
         ++compared;
     }
     EXPECT_GE(compared, 40);
