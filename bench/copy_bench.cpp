@@ -15,7 +15,7 @@ namespace {
 using namespace jov::richtext;
 
 struct ShownDocument : bench::FormattedView {
-    bench::DefaultColors colors;
+    jov::ColorResolver colors;  // the standard system colours, as on a plain desktop
 
     explicit ShownDocument(size_t characters) : FormattedView(characters) { show(511, 404); }
 

@@ -235,14 +235,4 @@ FormattedDocument::FormattedDocument(size_t characters) : sheet(introductionShee
     Generator(doc).build(characters);
 }
 
-uint32_t DefaultColors::systemColor(SystemColor color) const {
-    switch (color) {
-    case SystemColor::Window: return 0xFFFFFF;
-    case SystemColor::Highlight: return 0x3399FF;
-    case SystemColor::HighlightText: return 0xFFFFFF;
-    case SystemColor::HotLight: return 0x0066CC;
-    default: return 0x000000;
-    }
-}
-
 }  // namespace jov::richtext::bench

@@ -39,10 +39,4 @@ struct FormattedView {
     }
 };
 
-// Windows' default system colours, as the clipboard's colour resolver gives them on a plain desktop.
-class DefaultColors final : public ColorResolver {
-public:
-    uint32_t systemColor(SystemColor color) const override;
-};
-
 }  // namespace jov::richtext::bench

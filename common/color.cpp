@@ -55,6 +55,27 @@ constexpr std::array kNamedColors{
 
 }  // namespace
 
+uint32_t defaultSystemColor(SystemColor color) {
+    switch (color) {
+    case SystemColor::WindowText: return 0x000000;
+    case SystemColor::Window: return 0xFFFFFF;
+    case SystemColor::CaptionText: return 0x000000;
+    case SystemColor::ActiveCaption: return 0x99B4D1;
+    case SystemColor::ButtonFace: return 0xF0F0F0;
+    case SystemColor::ButtonShadow: return 0xA0A0A0;
+    case SystemColor::ButtonHighlight: return 0xFFFFFF;
+    case SystemColor::Highlight: return 0x3399FF;
+    case SystemColor::HighlightText: return 0xFFFFFF;
+    case SystemColor::MenuHighlight: return 0x3399FF;
+    case SystemColor::Desktop: return 0x000000;
+    case SystemColor::GrayText: return 0x6D6D6D;
+    case SystemColor::InfoText: return 0x000000;
+    case SystemColor::InfoBackground: return 0xFFFFE1;
+    case SystemColor::HotLight: return 0x0066CC;
+    }
+    return 0;
+}
+
 std::optional<Color> parseColorName(std::string_view name) {
     if (name.size() == 7 && name[0] == '#') {
         uint32_t rgb = 0;

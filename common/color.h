@@ -32,11 +32,15 @@ struct Color {
     }
 };
 
-// Turns a colour into #RRGGBB for drawing; the platform answers for system colours.
+// Windows' standard values of the system colours (the scheme of a plain desktop).
+uint32_t defaultSystemColor(SystemColor c);
+
+// Turns a colour into #RRGGBB. System colours take their standard values here, where no platform
+// is asked (the writers, tests, benchmarks); the platform's resolver answers with the user's.
 class ColorResolver {
 public:
     virtual ~ColorResolver() = default;
-    virtual uint32_t systemColor(SystemColor c) const = 0;
+    virtual uint32_t systemColor(SystemColor c) const { return defaultSystemColor(c); }
     uint32_t resolve(Color c, uint32_t fallback = 0) const {
         switch (c.kind) {
         case Color::Kind::Rgb: return c.rgb;

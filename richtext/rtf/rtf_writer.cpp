@@ -16,28 +16,6 @@ namespace {
 constexpr int kMaxDepth = 64;      // tables in tables and notes; deeper content is left out
 constexpr int kDefaultCellWidth = 96;  // pixels, for a cell without a width of its own
 
-// Windows' default system colours, for when the platform is not asked.
-uint32_t defaultSystemColor(SystemColor color) {
-    switch (color) {
-    case SystemColor::WindowText: return 0x000000;
-    case SystemColor::Window: return 0xFFFFFF;
-    case SystemColor::CaptionText: return 0x000000;
-    case SystemColor::ActiveCaption: return 0x99B4D1;
-    case SystemColor::ButtonFace: return 0xF0F0F0;
-    case SystemColor::ButtonShadow: return 0xA0A0A0;
-    case SystemColor::ButtonHighlight: return 0xFFFFFF;
-    case SystemColor::Highlight: return 0x3399FF;
-    case SystemColor::HighlightText: return 0xFFFFFF;
-    case SystemColor::MenuHighlight: return 0x3399FF;
-    case SystemColor::Desktop: return 0x000000;
-    case SystemColor::GrayText: return 0x6D6D6D;
-    case SystemColor::InfoText: return 0x000000;
-    case SystemColor::InfoBackground: return 0xFFFFE1;
-    case SystemColor::HotLight: return 0x0066CC;
-    }
-    return 0;
-}
-
 // A quoted argument of a field instruction: backslashes and quotes escaped with a backslash.
 std::u16string fieldArgument(std::u16string_view value) {
     std::u16string escaped;
