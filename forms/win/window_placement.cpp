@@ -1,5 +1,6 @@
 #include "forms/win/window_placement.h"
 
+#include "common/win/gdi.h"
 #include "common/win/system_library.h"
 
 namespace jov::forms {
@@ -24,10 +25,7 @@ bool monitorDpi(HWND window, UINT& dpi) {
 int windowDpi(HWND window) {
     UINT dpi = 0;
     if (monitorDpi(window, dpi)) return static_cast<int>(dpi);
-    const HDC screen = GetDC(nullptr);
-    const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return screenDpi > 0 ? screenDpi : 96;
+    return win::screenDpi();
 }
 
 int startupShowCommand() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "common/win/gdi.h"
+
 namespace jov::richtext {
 namespace {
 
@@ -10,17 +12,9 @@ constexpr int kMaxFontHeight = 2000;  // pixels; beyond it GDI gives up or draws
 
 }  // namespace
 
-GdiFontMetrics::GdiFontMetrics() : measuringDc_(CreateCompatibleDC(nullptr)) {
-    if (const HDC screen = GetDC(nullptr)) {
-        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
-    if (dpi_ <= 0) dpi_ = 96;
-}
+GdiFontMetrics::GdiFontMetrics() : measuringDc_(CreateCompatibleDC(nullptr)), dpi_(win::screenDpi()) {}
 
-GdiFontMetrics::~GdiFontMetrics() {
-    if (measuringDc_) DeleteDC(measuringDc_);
-}
+GdiFontMetrics::~GdiFontMetrics() = default;
 
 FontId GdiFontMetrics::font(const TextStyle& style, int scalePercent) {
     FontRequest request;
@@ -48,10 +42,8 @@ FontFactory::Handle GdiFontMetrics::create(const FontRequest& request) {
     std::copy(request.face.begin(), request.face.end(), logFont.lfFaceName);
     if (request.scalePercent != 100) {
         // A horizontal scale is a width relative to the font's own average character width.
-        if (const HFONT plain = CreateFontIndirectW(&logFont)) {
-            logFont.lfWidth = std::max(1, MulDiv(measure(plain).averageCharWidth, request.scalePercent, 100));
-            DeleteObject(plain);
-        }
+        if (const win::GdiObject<HFONT> plain{CreateFontIndirectW(&logFont)})
+            logFont.lfWidth = std::max(1, MulDiv(measure(plain.get()).averageCharWidth, request.scalePercent, 100));
     }
     HFONT handle = CreateFontIndirectW(&logFont);
     if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -59,10 +51,9 @@ FontFactory::Handle GdiFontMetrics::create(const FontRequest& request) {
 }
 
 FontInfo GdiFontMetrics::measure(Handle font) {
-    const HGDIOBJ previous = SelectObject(measuringDc_, static_cast<HFONT>(font));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(measuringDc_, &metrics);
-    SelectObject(measuringDc_, previous);
+    const win::SelectedObject selected(measuringDc_.get(), static_cast<HFONT>(font));
+    GetTextMetricsW(measuringDc_.get(), &metrics);
     return FontInfo{int(metrics.tmAscent), int(metrics.tmDescent), int(metrics.tmExternalLeading),
                     int(metrics.tmAveCharWidth)};
 }
@@ -81,14 +72,14 @@ FontInfo GdiFontMetrics::info(FontId font) {
 
 void GdiFontMetrics::advances(FontId font, std::u16string_view text, int* out) {
     if (text.empty()) return;
-    const HGDIOBJ previous = SelectObject(measuringDc_, handle(font));
+    const win::SelectedObject selected(measuringDc_.get(), handle(font));
     // GDI takes an int count; a text item longer than that is measured in slices.
     constexpr size_t kSlice = 1 << 20;
     for (size_t start = 0; start < text.size(); start += kSlice) {
         const int count = int(std::min(kSlice, text.size() - start));
         extents_.assign(size_t(count), 0);
         SIZE size{};
-        if (!GetTextExtentExPointW(measuringDc_, reinterpret_cast<const wchar_t*>(text.data() + start), count, 0,
+        if (!GetTextExtentExPointW(measuringDc_.get(), reinterpret_cast<const wchar_t*>(text.data() + start), count, 0,
                                    nullptr, extents_.data(), &size)) {
             std::fill(out + start, out + start + size_t(count), 0);
             continue;
@@ -96,7 +87,6 @@ void GdiFontMetrics::advances(FontId font, std::u16string_view text, int* out) {
         // The extents are cumulative: unit i ends at extents_[i].
         for (int i = 0; i < count; ++i) out[start + size_t(i)] = extents_[size_t(i)] - (i ? extents_[size_t(i) - 1] : 0);
     }
-    SelectObject(measuringDc_, previous);
 }
 
 }  // namespace jov::richtext

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/win/gdi.h"
 #include "richtext/layout/font_cache.h"
 #include "richtext/layout/font_metrics.h"
 
@@ -32,8 +33,8 @@ private:
     FontInfo measure(Handle font) override;
     void release(Handle font) override;
 
-    HDC measuringDc_ = nullptr;
-    int dpi_ = 96;
+    win::GdiObject<HDC> measuringDc_;
+    int dpi_;
     FontCache cache_{*this};
     std::vector<int> extents_;  // scratch for advances()
 };

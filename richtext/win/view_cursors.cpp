@@ -1,5 +1,7 @@
 #include "richtext/win/view_cursors.h"
 
+#include "common/win/gdi.h"
+
 namespace jov::richtext {
 namespace {
 
@@ -8,8 +10,8 @@ namespace {
 HBITMAP mirrored(HBITMAP source) {
     BITMAP info{};
     if (!source || !GetObjectW(source, sizeof info, &info)) return nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    const win::WindowDc screen;
+    const win::GdiObject<HDC> from(CreateCompatibleDC(screen.get())), to(CreateCompatibleDC(screen.get()));
     HBITMAP result = nullptr;
     if (info.bmBitsPixel == 1) {
         result = CreateBitmap(info.bmWidth, info.bmHeight, 1, 1, nullptr);
@@ -21,17 +23,13 @@ HBITMAP mirrored(HBITMAP source) {
         header.bmiHeader.biPlanes = 1;
         header.bmiHeader.biBitCount = 32;  // keeps the alpha of a colour cursor
         void* bits = nullptr;
-        result = CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+        result = CreateDIBSection(screen.get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
     if (result) {
-        const HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, result);
-        for (int x = 0; x < info.bmWidth; ++x) BitBlt(to, info.bmWidth - 1 - x, 0, 1, info.bmHeight, from, x, 0, SRCCOPY);
-        SelectObject(from, oldFrom);
-        SelectObject(to, oldTo);
+        const win::SelectedObject fromSource(from.get(), source), toResult(to.get(), result);
+        for (int x = 0; x < info.bmWidth; ++x)
+            BitBlt(to.get(), info.bmWidth - 1 - x, 0, 1, info.bmHeight, from.get(), x, 0, SRCCOPY);
     }
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
     return result;
 }
 
@@ -39,17 +37,19 @@ HCURSOR makeRightArrow() {
     const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     ICONINFO icon{};
     if (!GetIconInfo(arrow, &icon)) return arrow;
-    BITMAP mask{};
-    GetObjectW(icon.hbmMask, sizeof mask, &mask);
+    // The cursor keeps copies of its bitmaps: these go once it is made.
+    const win::GdiObject<HBITMAP> mask(icon.hbmMask), color(icon.hbmColor);
+    BITMAP maskInfo{};
+    GetObjectW(mask.get(), sizeof maskInfo, &maskInfo);
+    const win::GdiObject<HBITMAP> flippedMask(mirrored(mask.get())),
+        flippedColor(color ? mirrored(color.get()) : nullptr);
     ICONINFO flipped{};
     flipped.fIcon = FALSE;
-    flipped.xHotspot = DWORD(mask.bmWidth > 0 ? mask.bmWidth - 1 - LONG(icon.xHotspot) : 0);
+    flipped.xHotspot = DWORD(maskInfo.bmWidth > 0 ? maskInfo.bmWidth - 1 - LONG(icon.xHotspot) : 0);
     flipped.yHotspot = icon.yHotspot;
-    flipped.hbmMask = mirrored(icon.hbmMask);
-    flipped.hbmColor = icon.hbmColor ? mirrored(icon.hbmColor) : nullptr;
-    HCURSOR result = flipped.hbmMask ? CreateIconIndirect(&flipped) : nullptr;
-    for (HBITMAP bitmap : {icon.hbmMask, icon.hbmColor, flipped.hbmMask, flipped.hbmColor})
-        if (bitmap) DeleteObject(bitmap);
+    flipped.hbmMask = flippedMask.get();
+    flipped.hbmColor = flippedColor.get();
+    const HCURSOR result = flippedMask ? CreateIconIndirect(&flipped) : nullptr;
     return result ? result : arrow;
 }
 

@@ -53,10 +53,6 @@ GlassButton::GlassButton(const forms::ComponentContext& context)
     createWindow(context.parent, context.bounds(), WS_VISIBLE);
 }
 
-GlassButton::~GlassButton() {
-    if (font_) DeleteObject(font_);
-}
-
 void GlassButton::click() {
     // As a standard button tells it: pressed, released, then invoked.
     if (keyHeld_) ++clicksWhileHeld_;
@@ -158,7 +154,7 @@ void GlassButton::paintGlow(Gdiplus::Graphics& graphics, const RectF& glow, int 
 
 void GlassButton::paintCaption(HDC dc, const RECT& area) const {
     if (caption_.empty()) return;
-    const HGDIOBJ previousFont = SelectObject(dc, font_);
+    const win::SelectedObject font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, forms::toColorRef(forms::resolveColor(fontColor_, 0)));
     TEXTMETRICW metrics{};
@@ -171,7 +167,6 @@ void GlassButton::paintCaption(HDC dc, const RECT& area) const {
         const std::wstring wide = forms::toWide(line.text);
         ExtTextOutW(dc, line.x, line.y, ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
     }
-    SelectObject(dc, previousFont);
 }
 
 bool GlassButton::pointerInside(LPARAM lParam) const {

@@ -18,7 +18,6 @@ namespace jov::widgets {
 class GlassButton : public PaintedControl {
 public:
     explicit GlassButton(const forms::ComponentContext& context);
-    ~GlassButton() override;
 
     bool isTabStop() const override { return true; }
     void click();
@@ -41,7 +40,7 @@ private:
     void setKeyHeld(bool held);
 
     std::wstring caption_;
-    HFONT font_ = nullptr;
+    win::GdiObject<HFONT> font_;
     Color fontColor_, backColor_, outerBorderColor_, innerBorderColor_, shineColor_, glowColor_;
     bool showFocusRect_ = true;
     forms::Handler onClick_;

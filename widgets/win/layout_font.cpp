@@ -17,7 +17,7 @@ LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& la
     return font;
 }
 
-HFONT createFont(const LayoutFont& font, BYTE quality) {
+win::GdiObject<HFONT> createFont(const LayoutFont& font, BYTE quality) {
     LOGFONTW logFont{};
     logFont.lfHeight = font.height;
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
@@ -26,7 +26,7 @@ HFONT createFont(const LayoutFont& font, BYTE quality) {
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfQuality = quality;
     lstrcpynW(logFont.lfFaceName, font.name.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&logFont);
+    return win::GdiObject<HFONT>(CreateFontIndirectW(&logFont));
 }
 
 }  // namespace jov::widgets

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/win/gdi.h"
 #include "forms/win/form.h"
 
 namespace jov::widgets {
@@ -18,7 +19,6 @@ struct LayoutFont {
 
 LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, std::string_view prefix);
 
-// A GDI font; the caller deletes it with DeleteObject.
-HFONT createFont(const LayoutFont& font, BYTE quality = CLEARTYPE_QUALITY);
+win::GdiObject<HFONT> createFont(const LayoutFont& font, BYTE quality = CLEARTYPE_QUALITY);
 
 }  // namespace jov::widgets

@@ -1,14 +1,14 @@
 #include "widgets/win/painted_control.h"
 
-#include "widgets/win/paint_buffer.h"
+#include "common/win/paint_buffer.h"
 
 namespace jov::widgets {
 
 LRESULT PaintedControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
-        PaintBuffer buffer(hwnd());
-        paint(buffer.dc());
+        const win::PaintBuffer buffer(hwnd());
+        if (buffer.dc()) paint(buffer.dc());
         return 0;
     }
     case WM_PRINTCLIENT:

@@ -35,16 +35,18 @@ void SmoothLabel::paint(HDC dc) const {
     // the gradient is then laid over the background through that mask.
     TextMask mask(dc, area.right, area.bottom);
     if (!mask.valid()) return;
-    const HFONT font = createFont(font_, ANTIALIASED_QUALITY);
-    const HGDIOBJ previousFont = SelectObject(mask.dc(), font);
-    SetBkMode(mask.dc(), TRANSPARENT);
-    SetTextColor(mask.dc(), RGB(255, 255, 255));
     SIZE extent{};
-    GetTextExtentPoint32W(mask.dc(), text_.c_str(), static_cast<int>(text_.size()), &extent);
-    const int left = (area.right - extent.cx) / 2, top = (area.bottom - extent.cy) / 2;
-    ExtTextOutW(mask.dc(), left, top, ETO_CLIPPED, &area, text_.c_str(), static_cast<UINT>(text_.size()), nullptr);
-    SelectObject(mask.dc(), previousFont);
-    DeleteObject(font);
+    int left = 0, top = 0;
+    {
+        const win::GdiObject<HFONT> font = createFont(font_, ANTIALIASED_QUALITY);
+        const win::SelectedObject selected(mask.dc(), font.get());
+        SetBkMode(mask.dc(), TRANSPARENT);
+        SetTextColor(mask.dc(), RGB(255, 255, 255));
+        GetTextExtentPoint32W(mask.dc(), text_.c_str(), static_cast<int>(text_.size()), &extent);
+        left = (area.right - extent.cx) / 2;
+        top = (area.bottom - extent.cy) / 2;
+        ExtTextOutW(mask.dc(), left, top, ETO_CLIPPED, &area, text_.c_str(), static_cast<UINT>(text_.size()), nullptr);
+    }
 
     // The gradient runs over the height of the text's line, not of the label.
     const uint32_t start = forms::resolveColor(colorStart_, 0), end = forms::resolveColor(colorEnd_, 0);

@@ -11,20 +11,16 @@ TextMask::TextMask(HDC reference, int width, int height) : width_(width), height
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = bitmap_ ? CreateCompatibleDC(reference) : nullptr;
+    bitmap_.reset(CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap_) dc_.reset(CreateCompatibleDC(reference));
     if (!dc_) return;
-    previous_ = SelectObject(dc_, bitmap_);
+    previous_ = SelectObject(dc_.get(), bitmap_.get());
     pixels_ = static_cast<uint32_t*>(bits);
     for (int i = 0; i < width * height; ++i) pixels_[i] = 0;  // black: no coverage
 }
 
 TextMask::~TextMask() {
-    if (dc_) {
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) SelectObject(dc_.get(), previous_);
 }
 
 void TextMask::colorize(const std::function<uint32_t(int)>& rowColor) {
@@ -48,7 +44,7 @@ void TextMask::colorize(const std::function<uint32_t(int)>& rowColor) {
 void TextMask::blendOnto(HDC destination) const {
     if (!dc_) return;
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(destination, 0, 0, width_, height_, dc_, 0, 0, width_, height_, blend);
+    GdiAlphaBlend(destination, 0, 0, width_, height_, dc_.get(), 0, 0, width_, height_, blend);
 }
 
 }  // namespace jov::widgets

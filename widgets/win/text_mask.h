@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/win/gdi.h"
+
 namespace jov::widgets {
 
 class TextMask {
@@ -18,15 +20,15 @@ public:
     TextMask& operator=(const TextMask&) = delete;
 
     bool valid() const { return pixels_ != nullptr; }
-    HDC dc() const { return dc_; }  // draw the text here in white
+    HDC dc() const { return dc_.get(); }  // draw the text here in white
     // Turns coverage into premultiplied colour: rowColor(y) gives 0xRRGGBB for row y.
     void colorize(const std::function<uint32_t(int)>& rowColor);
     void blendOnto(HDC destination) const;
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    win::GdiObject<HBITMAP> bitmap_;
+    win::GdiObject<HDC> dc_;  // freed before the bitmap it holds
     HGDIOBJ previous_ = nullptr;
     uint32_t* pixels_ = nullptr;
 };
