@@ -113,6 +113,7 @@ public:
     void picture(const jov::richtext::Picture&, const Rect&) override { ++calls; }
     void pushClip(const Rect&) override { ++calls; }
     void popClip() override { ++calls; }
+    void reset() override { ++calls; }
     int64_t calls = 0;
 };
 

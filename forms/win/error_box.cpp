@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "common/user_error.h"
 #include "forms/error_message.h"
-#include "forms/user_error.h"
 #include "forms/win/wide_string.h"
 
 namespace jov::forms {
@@ -26,15 +26,7 @@ void showErrorBox(HWND owner, std::u16string_view message) {
 
 void showCurrentException(HWND owner) noexcept {
     try {
-        try {
-            throw;
-        } catch (const UserError& error) {
-            showErrorBox(owner, error.message());
-        } catch (const std::exception& error) {
-            showErrorBox(owner, toUtf16(widen(error.what())));
-        } catch (...) {
-            showErrorBox(owner, u"Unknown error");
-        }
+        showErrorBox(owner, currentErrorMessage(u"Unknown error"));
     } catch (...) {
         // Not even the box could be shown (out of memory): there is nobody left to tell.
     }

@@ -2,17 +2,16 @@
 
 #include <string>
 
+#include "common/user_error.h"
+#include "common/utf8.h"
 #include "forms/focus_order.h"
 #include "forms/layout_values.h"
-#include "forms/user_error.h"
 #include "forms/win/error_box.h"
 #include "forms/win/wide_string.h"
 #include "forms/win/window_placement.h"
 
 namespace jov::forms {
 namespace {
-
-std::u16string utf16(const std::string& utf8) { return toUtf16(widen(utf8)); }
 
 std::string at(int line) { return "line " + std::to_string(line) + ": "; }
 
@@ -29,7 +28,7 @@ Form::~Form() {
 
 void Form::create(std::string_view layoutText) {
     if (const LayoutError error = parseLayout(layoutText, layout_)) {
-        throw UserError(utf16("The window's layout resource is damaged: " + error.describe()));
+        throw UserError(utf8ToUtf16("The window's layout resource is damaged: " + error.describe()));
     }
     createWindow();
     buildChildren(layout_, hwnd_);
@@ -83,7 +82,7 @@ void Form::buildChildren(const LayoutObject& object, HWND parent) {
     for (const LayoutObject& child : object.children) {
         const ComponentFactory* factory = registry_.find(child.className);
         if (!factory) {
-            throw UserError(utf16(at(child.line) + "unknown class '" + child.className + "' of object '" +
+            throw UserError(utf8ToUtf16(at(child.line) + "unknown class '" + child.className + "' of object '" +
                                   child.name + "'"));
         }
         std::unique_ptr<Component> component = (*factory)(ComponentContext{*this, child, parent});
@@ -91,7 +90,7 @@ void Form::buildChildren(const LayoutObject& object, HWND parent) {
         components_.push_back(std::move(component));
         if (child.children.empty()) continue;
         if (!control || !control->hwnd()) {
-            throw UserError(utf16(at(child.line) + "object '" + child.name + "' cannot hold other objects"));
+            throw UserError(utf8ToUtf16(at(child.line) + "object '" + child.name + "' cannot hold other objects"));
         }
         buildChildren(child, control->hwnd());
     }
@@ -141,11 +140,11 @@ Handler Form::bindEvent(const LayoutObject& object, std::string_view event) {
     if (!property) return {};
     const std::string where = at(property->line) + std::string(event) + " of '" + object.name + "'";
     if (property->value.kind != LayoutValue::Kind::Identifier) {
-        throw UserError(utf16(where + " must name a handler"));
+        throw UserError(utf8ToUtf16(where + " must name a handler"));
     }
     const auto found = handlers_.find(property->value.identifier);
     if (found == handlers_.end()) {
-        throw UserError(utf16(where + " names an unknown handler '" + property->value.identifier + "'"));
+        throw UserError(utf8ToUtf16(where + " names an unknown handler '" + property->value.identifier + "'"));
     }
     const Handler* handler = &found->second;  // map entries stay where they are
     return [this, handler] { runHandler(*handler); };

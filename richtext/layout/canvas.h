@@ -32,6 +32,9 @@ public:
     // Clipping nests: pushClip intersects with the current clip, popClip restores it.
     virtual void pushClip(const Rect& rect) = 0;
     virtual void popClip() = 0;
+    // Back to the state the canvas began in, every clip pushed since dropped: what a paint that
+    // failed part way left behind goes.
+    virtual void reset() = 0;
 };
 
 }  // namespace jov::richtext

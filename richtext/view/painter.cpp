@@ -257,6 +257,17 @@ std::vector<BorderBand> borderBands(BorderStyle style, int width, int gap) {
     return {};
 }
 
+void paintFailure(Canvas& canvas, FontMetrics& metrics, std::u16string_view message) {
+    TextStyle style;
+    style.fontName = u"Arial";
+    style.sizeDouble = 20;
+    const FontId font = metrics.font(style);
+    const std::u16string text = u"Error: " + std::u16string(message);
+    std::vector<int> advances(text.size());
+    metrics.advances(font, text, advances.data());
+    canvas.text(0, metrics.info(font).ascent, font, text, Color::fromRgb(0xFF0000), advances);
+}
+
 void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, Point origin, const Rect& clip,
                       const PaintState& state) {
     Painter painter(canvas, layouter, state);

@@ -4,6 +4,7 @@
 // Only what meets the clip rectangle is drawn.
 #pragma once
 #include <optional>
+#include <string_view>
 
 #include "richtext/layout/canvas.h"
 #include "richtext/layout/display_list.h"
@@ -30,6 +31,10 @@ struct PaintState {
 // Draws `list` with its (0, 0) at `origin` in canvas coordinates; `clip` is in canvas coordinates.
 void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, Point origin, const Rect& clip,
                       const PaintState& state);
+
+// What the view shows instead of the document when drawing it fails: "Error: " and the message in
+// red Arial 10 at the view's top-left corner.
+void paintFailure(Canvas& canvas, FontMetrics& metrics, std::u16string_view message);
 
 // The bands of a paragraph border style: inset from the outer edge and thickness of each line.
 struct BorderBand {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/user_error.h"
 #include "richtext/document/item_text.h"
 #include "richtext/selection/caret_moves.h"
 #include "richtext/selection/hit_test.h"
@@ -551,12 +552,19 @@ ViewActions ViewController::onScroll(ScrollBar bar, ScrollKind kind, int positio
 }
 
 void ViewController::paint(Canvas& canvas, const Rect& clip) {
-    canvas.fillRect(clip, Color::fromRgb(kViewColor));
-    if (!document_) return;
-    PaintState state;
-    state.selection = selection_.range();
-    state.hovered = hovered_;
-    paintDisplayList(canvas, layouter_, list_, {-scroll_.x, -scroll_.y}, clip, state);
+    try {
+        canvas.fillRect(clip, Color::fromRgb(kViewColor));
+        if (!document_) return;
+        PaintState state;
+        state.selection = selection_.range();
+        state.hovered = hovered_;
+        paintDisplayList(canvas, layouter_, list_, {-scroll_.x, -scroll_.y}, clip, state);
+    } catch (...) {
+        // Whatever was drawn before the failure goes under the view's background again.
+        canvas.reset();
+        canvas.fillRect(clip, Color::fromRgb(kViewColor));
+        paintFailure(canvas, layouter_.metrics(), currentErrorMessage(u"unknown failure"));
+    }
 }
 
 }  // namespace jov::richtext

@@ -116,7 +116,9 @@ public:
     };
     PointInfo pointInfo(Point point);
     Cursor cursorAt(Point point);
-    // Paints the part of the view inside `clip`: background, document, selection, marks.
+    // Paints the part of the view inside `clip`: background, document, selection, marks. When the
+    // canvas or the metrics throw, it shows the error instead (paintFailure); what the fallback
+    // itself throws goes to the caller.
     void paint(Canvas& canvas, const Rect& clip);
 
     const Selection& selection() const { return selection_; }

@@ -13,8 +13,8 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include "common/user_error.h"
 #include "common/win/system_library.h"
-#include "forms/user_error.h"
 #include "forms/win/wide_string.h"
 #include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
@@ -40,7 +40,7 @@ std::u16string systemErrorText(DWORD code) {
 }
 
 [[noreturn]] void throwCannotOpen() {
-    throw forms::UserError(cannotOpenClipboardMessage(systemErrorText(GetLastError())));
+    throw UserError(cannotOpenClipboardMessage(systemErrorText(GetLastError())));
 }
 
 // The single picture that `range` covers exactly, or null.

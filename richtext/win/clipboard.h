@@ -34,7 +34,7 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
 // Global memory holding a copy of `bytes` (at least one byte), or null.
 HGLOBAL globalCopy(const std::string& bytes);
 
-// Copies `range` of `document` (the document the selection lies in). Throws forms::UserError
+// Copies `range` of `document` (the document the selection lies in). Throws UserError
 // "Cannot open clipboard: <the system's error text>" when the clipboard cannot be opened.
 void copyToClipboard(HWND owner, const Document& document, const DocRange& range, const StyleSheet& sheet,
                      const ColorResolver& colors);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/win/gdi.h"
 #include "forms/win/system_colors.h"
 
 namespace jov::richtext {
@@ -17,15 +18,26 @@ constexpr int kFarAway = 1 << 24;
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc, GdiFontMetrics& fonts, PictureCache& pictures, const ColorResolver& colors)
-    : dc_(dc), fonts_(fonts), pictures_(pictures), colors_(colors), savedState_(SaveDC(dc)) {
+    : dc_(dc), fonts_(fonts), pictures_(pictures), colors_(colors) {
+    begin();
+}
+
+GdiCanvas::~GdiCanvas() {
+    if (savedState_) RestoreDC(dc_, savedState_);
+}
+
+void GdiCanvas::begin() {
+    savedState_ = SaveDC(dc_);
+    clipDepth_ = 0;
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     SelectObject(dc_, GetStockObject(DC_BRUSH));
     SelectObject(dc_, GetStockObject(DC_PEN));
 }
 
-GdiCanvas::~GdiCanvas() {
-    if (savedState_) RestoreDC(dc_, savedState_);
+void GdiCanvas::reset() {
+    if (savedState_) RestoreDC(dc_, savedState_);  // also drops the states the clips saved since
+    begin();
 }
 
 COLORREF GdiCanvas::colorRef(Color color) const { return forms::toColorRef(colors_.resolve(color, 0)); }
@@ -43,11 +55,10 @@ void GdiCanvas::text(int x, int baselineY, FontId font, std::u16string_view text
     const size_t count = std::min({text.size(), advances.size(), size_t(0x7FFFFFFF)});
     advances_.assign(advances.begin(), advances.begin() + ptrdiff_t(count));
     // Selected only while drawing: the font cache may release this font once others are asked for.
-    const HGDIOBJ previous = SelectObject(dc_, fonts_.handle(font));
+    const win::SelectedObject selected(dc_, fonts_.handle(font));
     SetTextColor(dc_, colorRef(color));
     ExtTextOutW(dc_, x, baselineY, 0, nullptr, reinterpret_cast<const wchar_t*>(text.data()), UINT(count),
                 advances_.data());
-    SelectObject(dc_, previous);
 }
 
 void GdiCanvas::line(Point from, Point to, Color color, int width) {
@@ -58,12 +69,10 @@ void GdiCanvas::line(Point from, Point to, Color color, int width) {
     } else if (from.x == to.x) {
         fillRect({from.x, std::min(from.y, to.y), from.x + width, std::max(from.y, to.y)}, color);
     } else {
-        const HPEN pen = CreatePen(PS_SOLID, width, colorRef(color));
-        const HGDIOBJ previous = SelectObject(dc_, pen);
+        const win::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colorRef(color)));
+        const win::SelectedObject selected(dc_, pen.get());
         MoveToEx(dc_, from.x, from.y, nullptr);
         LineTo(dc_, to.x, to.y);
-        SelectObject(dc_, previous);
-        DeleteObject(pen);
     }
 }
 

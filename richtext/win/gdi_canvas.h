@@ -31,9 +31,11 @@ public:
     void picture(const Picture& picture, const Rect& bounds) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;
+    void reset() override;
 
 private:
     COLORREF colorRef(Color color) const;
+    void begin();
 
     HDC dc_;
     GdiFontMetrics& fonts_;

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 
+#include "common/win/gdi.h"
+#include "common/win/paint_buffer.h"
 #include "common/win/system_library.h"
 #include "forms/layout_values.h"
-#include "forms/user_error.h"
 #include "forms/win/form.h"
 #include "forms/win/wide_string.h"
 #include "richtext/win/clipboard.h"
@@ -22,7 +22,6 @@ namespace jov::richtext {
 namespace {
 
 constexpr UINT_PTR kAutoScrollTimer = 1;
-constexpr int kErrorFontPoints = 10;
 
 Point pointOf(LPARAM lParam) { return {int(short(LOWORD(lParam))), int(short(HIWORD(lParam)))}; }
 
@@ -97,31 +96,6 @@ int wheelScrollLines() {
     return lines == WHEEL_PAGESCROLL ? -1 : int(std::min<UINT>(lines, 1000));
 }
 
-std::wstring messageOf(const std::exception& error) {
-    if (const auto* user = dynamic_cast<const forms::UserError*>(&error)) return forms::toWide(user->message());
-    return forms::widen(error.what());
-}
-
-// What the view shows when drawing the document fails: the error in red Arial 10 at the top left.
-void paintError(HDC dc, const RECT& area, const std::wstring& message) {
-    SetDCBrushColor(dc, RGB(255, 255, 255));
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    const HFONT font = CreateFontW(-MulDiv(kErrorFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_SWISS, L"Arial");
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 0, 0));
-    SetTextAlign(dc, TA_TOP | TA_LEFT);
-    const std::wstring text = L"Error: " + message;
-    TextOutW(dc, 0, 0, text.c_str(), int(text.size()));
-    SelectObject(dc, previous);
-    DeleteObject(font);
-}
-
 }  // namespace
 
 RichView::RichView(const forms::ComponentContext& context)
@@ -146,8 +120,9 @@ void RichView::openTheme() {
 
 void RichView::paintThemedBorder() {
     if (!theme_ || !(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
-    const HDC dc = GetWindowDC(hwnd());
-    if (!dc) return;
+    const win::WindowDc window(hwnd(), true);
+    if (!window) return;
+    const HDC dc = window.get();
     RECT outer{};
     GetWindowRect(hwnd(), &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
@@ -155,7 +130,6 @@ void RichView::paintThemedBorder() {
     const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
     ExcludeClipRect(dc, outer.left + edgeX, outer.top + edgeY, outer.right - edgeX, outer.bottom - edgeY);
     DrawThemeBackground(static_cast<HTHEME>(theme_), dc, EP_EDITTEXT, ETS_NORMAL, &outer, nullptr);
-    ReleaseDC(hwnd(), dc);
 }
 
 StyleSheet& RichView::styleSheet() {
@@ -263,34 +237,11 @@ void RichView::dragOut() {
 }
 
 void RichView::paint() {
-    PAINTSTRUCT ps{};
-    const HDC windowDc = BeginPaint(hwnd(), &ps);
-    if (!windowDc) return;
-    RECT area{};
-    GetClientRect(hwnd(), &area);
-    const HDC dc = CreateCompatibleDC(windowDc);
-    const HBITMAP bitmap = dc && area.right > 0 && area.bottom > 0
-                               ? CreateCompatibleBitmap(windowDc, area.right, area.bottom)
-                               : nullptr;
-    const HDC target = bitmap ? dc : windowDc;  // out of GDI memory: draw straight onto the window
-    const HGDIOBJ previous = bitmap ? SelectObject(dc, bitmap) : nullptr;
-    const Rect clip{std::max(0L, ps.rcPaint.left), std::max(0L, ps.rcPaint.top), std::min(area.right, ps.rcPaint.right),
-                    std::min(area.bottom, ps.rcPaint.bottom)};
-    try {
-        GdiCanvas canvas(target, fonts_, pictures_, colors_);
-        controller().paint(canvas, clip);
-    } catch (const std::exception& error) {
-        paintError(target, area, messageOf(error));
-    } catch (...) {
-        paintError(target, area, L"unknown failure");
-    }
-    if (bitmap) {
-        BitBlt(windowDc, clip.left, clip.top, clip.width(), clip.height(), dc, clip.left, clip.top, SRCCOPY);
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-    }
-    if (dc) DeleteDC(dc);
-    EndPaint(hwnd(), &ps);
+    const win::PaintBuffer buffer(hwnd());
+    if (!buffer.dc()) return;
+    const RECT& dirty = buffer.dirty();
+    GdiCanvas canvas(buffer.dc(), fonts_, pictures_, colors_);
+    controller().paint(canvas, {dirty.left, dirty.top, dirty.right, dirty.bottom});  // a failure shows there
 }
 
 bool RichView::isDoubleClick(POINT point, DWORD time) const {

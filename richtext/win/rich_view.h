@@ -2,7 +2,8 @@
 // The window procedure turns each message into one call of the portable ViewController and carries
 // out the actions that come back: capture, focus, scroll bars, the 100-ms auto-scroll timer, the
 // cursor, the refusal sound, copying to the clipboard, dragging the selection out, repainting.
-// Painting is double-buffered through GdiCanvas; a failure while drawing shows "Error: ..." instead.
+// Painting is double-buffered through GdiCanvas; when drawing fails the controller shows "Error: ..."
+// instead.
 // The single sunken border is the edit control's themed border when the system draws themes.
 //
 // The view owns its document. Its style sheet is the form's component that the Style setting names,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/user_error.h"
+#include "common/user_error.h"
 
 namespace jov::forms {
 namespace {

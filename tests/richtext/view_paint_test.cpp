@@ -1,5 +1,5 @@
-// Painting replayed on a recording canvas: the hover-colour rule, selection colours, marks, and
-// drawing only the visible band.
+// Painting replayed on a recording canvas: the hover-colour rule, selection colours, marks,
+// drawing only the visible band, and what shows when drawing fails.
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
@@ -186,6 +186,64 @@ TEST_F(ViewMarks, OnlyTheVisibleBandIsDrawn) {
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible[0].points[0], (Point{5, 45 + 16 - 60}));  // the third line, partly in sight
     EXPECT_LE(visible.size(), 6u);
+}
+
+// A canvas that throws part way through a paint: whatever was drawn goes under the view's
+// background, every clip pushed is dropped, and "Error: " with the message shows in red Arial 10
+// at the view's top-left corner, scrolled or not.
+TEST(ViewPaint, AFailureWhileDrawingShowsTheErrorInRedArial10) {
+    const struct {
+        const char* note;
+        CanvasCall::Kind failOn;
+    } cases[] = {
+        {"the background, first of all", CanvasCall::FillRect},
+        {"text inside the selection's clip", CanvasCall::Text},
+        {"a mark, drawn last", CanvasCall::DottedLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ViewFixture f;
+        for (int i = 0; i < 10; ++i) f.paragraphs({u"abcdef"});
+        f.doc.checkpoints = {u"a"};
+        f.doc.setCheckpoint(7, 0);
+        f.show(200, 100);
+        f.view.onScroll(ScrollBar::Vertical, ScrollKind::ThumbPosition, 100);
+        f.view.onMouseDown(MouseButton::Left, ViewFixture::at(2), 0, 0);
+        f.view.onMouseMove(ViewFixture::at(4), 0, true);
+        f.view.onMouseUp(MouseButton::Left, ViewFixture::at(4), 0);
+        RecordingCanvas canvas;
+        canvas.failOn = c.failOn;
+        canvas.failure = "h\xE1\xBB\x8Fng";
+        const Rect clip{0, 10, 183, 90};
+        f.view.paint(canvas, clip);
+
+        ASSERT_GE(canvas.calls.size(), 3u);
+        const CanvasCall* fallback = &canvas.calls[canvas.calls.size() - 3];
+        EXPECT_EQ(fallback[0].kind, CanvasCall::Reset);
+        EXPECT_EQ(fallback[1].kind, CanvasCall::FillRect);
+        EXPECT_EQ(fallback[1].rect, clip);
+        EXPECT_EQ(fallback[1].color, Color::fromRgb(0xFFFFFF));
+        const CanvasCall& text = fallback[2];
+        EXPECT_EQ(text.kind, CanvasCall::Text);
+        EXPECT_EQ(text.text, u"Error: h\u1ECFng");
+        EXPECT_EQ(text.color, Color::fromRgb(0xFF0000));
+        const FixedAdvanceMetrics::Face& face = f.metrics.face(text.font);
+        EXPECT_EQ(face.name, u"Arial");
+        EXPECT_EQ(face.sizeDouble, 20);
+        EXPECT_EQ(face.style, 0);
+        EXPECT_EQ(text.points, (std::vector<Point>{{0, 16}})) << "its top at the view's top, baseline an ascent down";
+    }
+}
+
+// What the fallback cannot draw either goes to the window procedure's guard.
+TEST(ViewPaint, AFallbackThatFailsTooReachesTheCaller) {
+    ViewFixture f;
+    f.paragraphs({u"abcdef"});
+    f.show();
+    RecordingCanvas canvas;
+    canvas.failOn = CanvasCall::Text;
+    canvas.failures = 2;
+    EXPECT_THROW(f.view.paint(canvas, {0, 0, 200, 100}), std::runtime_error);
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 #pragma once
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
-namespace jov::forms {
+namespace jov {
 
 class UserError : public std::exception {
 public:
     explicit UserError(std::u16string message) : message_(std::move(message)) {}
     const std::u16string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return "jov::forms::UserError"; }
+    const char* what() const noexcept override { return "jov::UserError"; }
 
 private:
     std::u16string message_;
 };
 
-}  // namespace jov::forms
+// The message of the exception being handled (call it inside a catch block): a UserError's own,
+// another standard exception's what() read as UTF-8, or `unknown` for anything else.
+std::u16string currentErrorMessage(std::u16string_view unknown);
+
+}  // namespace jov
