@@ -195,10 +195,11 @@ TEST(ViewPaint, AFailureWhileDrawingShowsTheErrorInRedArial10) {
     const struct {
         const char* note;
         CanvasCall::Kind failOn;
+        bool clipOpen;  // at the failure
     } cases[] = {
-        {"the background, first of all", CanvasCall::FillRect},
-        {"text inside the selection's clip", CanvasCall::Text},
-        {"a mark, drawn last", CanvasCall::DottedLine},
+        {"the background, first of all", CanvasCall::FillRect, false},
+        {"text inside the selection's clip", CanvasCall::Text, true},
+        {"a mark, drawn last", CanvasCall::DottedLine, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
@@ -219,6 +220,10 @@ TEST(ViewPaint, AFailureWhileDrawingShowsTheErrorInRedArial10) {
 
         ASSERT_GE(canvas.calls.size(), 3u);
         const CanvasCall* fallback = &canvas.calls[canvas.calls.size() - 3];
+        int open = 0;
+        for (const CanvasCall* call = canvas.calls.data(); call != fallback; ++call)
+            open += call->kind == CanvasCall::PushClip ? 1 : call->kind == CanvasCall::PopClip ? -1 : 0;
+        EXPECT_EQ(open > 0, c.clipOpen) << "clips still pushed when it failed";
         EXPECT_EQ(fallback[0].kind, CanvasCall::Reset);
         EXPECT_EQ(fallback[1].kind, CanvasCall::FillRect);
         EXPECT_EQ(fallback[1].rect, clip);
