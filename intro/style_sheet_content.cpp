@@ -277,7 +277,7 @@ std::vector<std::string> fillStyleSheet(const LayoutObject& rvStyle, StyleSheet&
         if (auto bitmap = decodeBmp(*data))
             sheet.invalidPicture = std::move(*bitmap);
         else
-            checker.report("InvalidPicture.Data: not a 24- or 32-bit BMP");
+            checker.report("InvalidPicture.Data: not an uncompressed BMP");
     }
     return problems;
 }

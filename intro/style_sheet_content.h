@@ -13,7 +13,7 @@ namespace jov::intro {
 
 // Appends the styles of `rvStyle` (an object of class TRVStyle) to `sheet` and takes over its
 // sheet-wide settings. Returns what it could not use ("TextStyles[3].Foo: unknown property",
-// "InvalidPicture.Data: not a 24- or 32-bit BMP"); those settings keep their defaults.
+// "InvalidPicture.Data: not an uncompressed BMP"); those settings keep their defaults.
 std::vector<std::string> fillStyleSheet(const forms::LayoutObject& rvStyle, richtext::StyleSheet& sheet);
 
 // Parses a whole layout resource and fills `sheet` from its object RVStyle1. Returns the problems

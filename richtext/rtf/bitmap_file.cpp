@@ -35,14 +35,22 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file) {
     int32_t height = int32_t(readU32(file, 22));
     uint16_t bitsPerPixel = readU16(file, 28);
     uint32_t compression = readU32(file, 30);
-    if (infoSize < kInfoHeaderSize || compression != 0 || (bitsPerPixel != 24 && bitsPerPixel != 32))
+    bool paletted = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8;
+    if (infoSize < kInfoHeaderSize || compression != 0 || (!paletted && bitsPerPixel != 24 && bitsPerPixel != 32))
         return std::nullopt;
     bool topDown = height < 0;
     int64_t rows = topDown ? -int64_t(height) : height;
     if (width <= 0 || width > kMaxSide || rows <= 0 || rows > kMaxSide) return std::nullopt;
-    size_t bytesPerPixel = bitsPerPixel / 8;
-    size_t stride = (size_t(width) * bytesPerPixel + 3) & ~size_t(3);
+    size_t stride = (size_t(width) * bitsPerPixel + 31) / 32 * 4;
     if (pixelOffset > file.size() || (file.size() - pixelOffset) / stride < size_t(rows)) return std::nullopt;
+    // The palette follows the info header: as many entries as it says, or all the depth allows.
+    size_t paletteAt = kFileHeaderSize + size_t(infoSize);
+    size_t colours = 0;
+    if (paletted) {
+        colours = readU32(file, 46);
+        if (colours == 0 || colours > (size_t(1) << bitsPerPixel)) colours = size_t(1) << bitsPerPixel;
+        if (paletteAt > file.size() || (file.size() - paletteAt) / 4 < colours) return std::nullopt;
+    }
 
     Bitmap bitmap;
     bitmap.width = width;
@@ -52,8 +60,20 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file) {
         size_t fileRow = topDown ? size_t(y) : size_t(rows - 1 - y);
         const uint8_t* src = file.data() + pixelOffset + fileRow * stride;
         uint32_t* dst = bitmap.pixels.data() + size_t(y) * size_t(width);
-        for (int32_t x = 0; x < width; ++x, src += bytesPerPixel)
-            dst[x] = uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
+        for (int32_t x = 0; x < width; ++x) {
+            size_t bit = size_t(x) * bitsPerPixel;
+            const uint8_t* colour = src + bit / 8;
+            if (paletted) {
+                // The leftmost pixel sits in the high bits; an index past the palette is black.
+                size_t index = size_t(*colour >> (8 - bitsPerPixel - bit % 8)) & ((1u << bitsPerPixel) - 1);
+                if (index >= colours) {
+                    dst[x] = 0;
+                    continue;
+                }
+                colour = file.data() + paletteAt + index * 4;
+            }
+            dst[x] = uint32_t(colour[2]) << 16 | uint32_t(colour[1]) << 8 | colour[0];
+        }
     }
     return bitmap;
 }

@@ -10,8 +10,9 @@
 
 namespace jov::richtext {
 
-// Decodes an uncompressed 24- or 32-bit BMP file (with its 14-byte file header), bottom-up or
-// top-down. Anything else, or a file shorter than its header promises, gives nothing.
+// Decodes an uncompressed BMP file (with its 14-byte file header) of 24 or 32 bits, or of 1, 4 or 8
+// bits through its palette (an index past the palette is black), bottom-up or top-down. Anything
+// else, or a file shorter than its header promises, gives nothing.
 std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file);
 
 // A 24-bit bottom-up BMP file of the bitmap.
