@@ -1,12 +1,14 @@
 #include "richtext/rtf/control_words.h"
 
 #include <array>
+#include <limits>
 
 namespace jov::richtext {
 
 namespace {
 
-// Sorted by name (byte order), so that a duplicate stands out; checked at compile time below.
+// Sorted by name (byte order), so that a duplicate stands out; checked at compile time below. Only
+// read at compile time: the program holds the packed form below.
 constexpr ControlWord kControlWords[] = {
     {"aftncn", CwKind::Destination, Cw::kAftncn, 0},
     {"aftnsep", CwKind::Destination, Cw::kAftnsep, 0},
@@ -300,21 +302,73 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "kControlWords must stay sorted by name");
 
+constexpr size_t kWordCount = std::size(kControlWords);
+
+// Each word's id is its place in the table, so the packed form needs no id.
+constexpr bool idsFollowTheOrder() {
+    for (size_t i = 0; i < kWordCount; ++i)
+        if (size_t(kControlWords[i].id) != i + 1) return false;
+    return true;
+}
+static_assert(idsFollowTheOrder(), "Cw must list the words in the table's order");
+
+// The names one after another, each found by its offset and length: no pointer per word (and no
+// relocation for it) and no terminating zeros.
+constexpr size_t kNameBytes = [] {
+    size_t bytes = 0;
+    for (const ControlWord& word : kControlWords) bytes += word.name.size();
+    return bytes;
+}();
+static_assert(kNameBytes <= std::numeric_limits<uint16_t>::max());
+
+constexpr std::array<char, kNameBytes> kNames = [] {
+    std::array<char, kNameBytes> names{};
+    size_t at = 0;
+    for (const ControlWord& word : kControlWords)
+        for (char c : word.name) names[at++] = c;
+    return names;
+}();
+
+struct PackedWord {
+    uint16_t nameAt;
+    uint8_t nameSize;
+    CwKind kind;
+    uint16_t defaultParam;
+};
+
+constexpr std::array<PackedWord, kWordCount> kPacked = [] {
+    std::array<PackedWord, kWordCount> packed{};
+    size_t at = 0;
+    for (size_t i = 0; i < kWordCount; ++i) {
+        const ControlWord& word = kControlWords[i];
+        if (word.name.size() > 255 || word.defaultParam < 0 || word.defaultParam > 0xffff) throw "does not pack";
+        packed[i] = {uint16_t(at), uint8_t(word.name.size()), word.kind, uint16_t(word.defaultParam)};
+        at += word.name.size();
+    }
+    return packed;
+}();
+
+ControlWord unpack(size_t index) {
+    const PackedWord& word = kPacked[index];
+    return {std::string_view(kNames.data() + word.nameAt, word.nameSize), word.kind, Cw(index + 1),
+            word.defaultParam};
+}
+
 // Every control word of a document is looked up, so the table has a hash index, built at compile
-// time: open addressing over a power-of-two number of slots, about a quarter of them in use.
+// time: open addressing over a power-of-two number of slots, about half of them in use.
 constexpr uint32_t hashName(std::string_view name) {
     uint32_t hash = 2166136261u;  // FNV-1a
     for (char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
     return hash;
 }
 
-constexpr size_t kSlotCount = 1024;
-static_assert(std::size(kControlWords) * 3 < kSlotCount, "grow kSlotCount with the table");
+constexpr size_t kSlotCount = 512;
+static_assert(kWordCount * 3 < kSlotCount * 2, "grow kSlotCount with the table");
 
 // Each slot holds 1 + the index of its word in kControlWords, or 0 when free.
 constexpr std::array<uint16_t, kSlotCount> kSlots = [] {
     std::array<uint16_t, kSlotCount> slots{};
-    for (size_t i = 0; i < std::size(kControlWords); ++i) {
+    for (size_t i = 0; i < kWordCount; ++i) {
         size_t slot = hashName(kControlWords[i].name) & (kSlotCount - 1);
         while (slots[slot]) slot = (slot + 1) & (kSlotCount - 1);
         slots[slot] = uint16_t(i + 1);
@@ -324,14 +378,18 @@ constexpr std::array<uint16_t, kSlotCount> kSlots = [] {
 
 }  // namespace
 
-const ControlWord* findControlWord(std::string_view name) {
+std::optional<ControlWord> findControlWord(std::string_view name) {
     for (size_t slot = hashName(name) & (kSlotCount - 1); kSlots[slot]; slot = (slot + 1) & (kSlotCount - 1)) {
-        const ControlWord& word = kControlWords[kSlots[slot] - 1];
-        if (word.name == name) return &word;
+        ControlWord word = unpack(kSlots[slot] - 1u);
+        if (word.name == name) return word;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::span<const ControlWord> allControlWords() { return kControlWords; }
+std::vector<ControlWord> allControlWords() {
+    std::vector<ControlWord> words;
+    for (size_t i = 0; i < kWordCount; ++i) words.push_back(unpack(i));
+    return words;
+}
 
 }  // namespace jov::richtext

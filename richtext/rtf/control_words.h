@@ -4,8 +4,9 @@
 // are ignored; a group starting with an unknown \* word is skipped.
 #pragma once
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace jov::richtext {
 
@@ -70,10 +71,10 @@ struct ControlWord {
     int32_t defaultParam;  // Value: the parameter when none is written; Symbol: the character
 };
 
-// The entry for `name`, or null for a word the reader does not know.
-const ControlWord* findControlWord(std::string_view name);
+// The entry for `name`, or nothing for a word the reader does not know.
+std::optional<ControlWord> findControlWord(std::string_view name);
 
 // The whole table, in name order.
-std::span<const ControlWord> allControlWords();
+std::vector<ControlWord> allControlWords();
 
 }  // namespace jov::richtext

@@ -907,7 +907,7 @@ void RtfReader::onControlSymbol(char symbol) {
 }
 
 void RtfReader::onControlWord(const Token& token) {
-    const ControlWord* word = findControlWord(token.name);
+    const std::optional<ControlWord> word = findControlWord(token.name);
     bool starred = starPending_;
     starPending_ = false;
     if (ucSkip_ > 0) {

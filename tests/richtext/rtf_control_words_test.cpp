@@ -4,24 +4,47 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 namespace jov::richtext {
 namespace {
 
 TEST(RtfControlWords, EveryWordIsFoundByItsNameAndNothingElse) {
-    ASSERT_GT(allControlWords().size(), 200u);
+    const std::vector<ControlWord> words = allControlWords();
+    ASSERT_GT(words.size(), 200u);
     std::set<std::string, std::less<>> names;
-    for (const ControlWord& word : allControlWords()) names.emplace(word.name);
-    for (const ControlWord& word : allControlWords()) {
-        EXPECT_EQ(findControlWord(word.name), &word) << word.name;
+    for (const ControlWord& word : words) names.emplace(word.name);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const ControlWord& word = words[i];
+        auto found = findControlWord(word.name);
+        ASSERT_TRUE(found.has_value()) << word.name;
+        EXPECT_EQ(found->name, word.name);
+        EXPECT_EQ(found->id, word.id) << word.name;
+        EXPECT_EQ(size_t(word.id), i + 1) << word.name;
         // Near misses walk the probe chains of real words: found exactly when the table holds them.
         for (std::string near : {std::string(word.name) + "x", std::string(word.name.substr(1)),
                                  std::string(word.name.substr(0, word.name.size() - 1))})
-            EXPECT_EQ(findControlWord(near) != nullptr, names.contains(near)) << near;
+            EXPECT_EQ(findControlWord(near).has_value(), names.contains(near)) << near;
+    }
+    // The packed form gives back each field: the first and last words, the largest parameters.
+    const ControlWord kKnown[] = {
+        {"aftncn", CwKind::Destination, Cw::kAftncn, 0},
+        {"b", CwKind::Toggle, Cw::kB, 0},
+        {"fs", CwKind::Value, Cw::kFs, 24},
+        {"picscalex", CwKind::Value, Cw::kPicscalex, 100},
+        {"zwnbo", CwKind::Symbol, Cw::kZwnbo, 0xfeff},
+        {"zwnj", CwKind::Symbol, Cw::kZwnj, 0x200c},
+    };
+    for (const ControlWord& known : kKnown) {
+        auto found = findControlWord(known.name);
+        ASSERT_TRUE(found.has_value()) << known.name;
+        EXPECT_EQ(found->kind, known.kind) << known.name;
+        EXPECT_EQ(found->id, known.id) << known.name;
+        EXPECT_EQ(found->defaultParam, known.defaultParam) << known.name;
     }
     for (const char* unknown : {"", "B", "PAR", "parx", "zzzz", "fonttbll", "a-very-long-name-of-no-word"})
-        EXPECT_EQ(findControlWord(unknown), nullptr) << unknown;
+        EXPECT_FALSE(findControlWord(unknown).has_value()) << unknown;
 }
 
 }  // namespace
