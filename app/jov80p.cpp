@@ -28,7 +28,8 @@ void TForm2::componentsCreated() {
 void TForm2::FormCreate() { loadIntroduction(); }
 
 void TForm2::loadIntroduction() {
-    if (auto* view = dynamic_cast<richtext::RichView*>(RichViewEdit1))
+    if (auto* view = RichViewEdit1 ? static_cast<richtext::RichView*>(RichViewEdit1->castTo(richtext::RichView::kKind))
+                                   : nullptr)
         intro::loadIntroduction(*view, launch::programFolder(modulePath_));
 }
 

@@ -5,6 +5,9 @@
 # link-time optimisation across all libraries. Statics need no locking (one GUI thread), which keeps
 # the threads library's once-and-condition machinery out.
 add_compile_options(-ffunction-sections -fdata-sections -fno-threadsafe-statics)
+# No run-time type information: a type name and record per polymorphic class, and dynamic_cast's
+# machinery, for what components answer themselves (Component::castTo). Exceptions keep theirs.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
 add_link_options(-Wl,--gc-sections)
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 # One partition: GCC 12 for MinGW stops with an internal error when LTO splits the program (and one

@@ -14,6 +14,12 @@ namespace jov::forms {
 
 class Form;
 
+// The class of a component as the form and find<T> ask for it, in place of dynamic_cast: the
+// program is built without run-time type information. A class that is looked up declares a
+// `static constexpr ComponentKind kKind{}` (its address is the tag) and answers in castTo for it
+// and then for its base.
+struct ComponentKind {};
+
 class Component {
 public:
     Component(Form& form, const LayoutObject& layout) : form_(form), layout_(layout) {}
@@ -26,6 +32,12 @@ public:
     const LayoutObject& layout() const { return layout_; }
     Form& form() const { return form_; }
 
+    // This object as the class of `kind`, or null when it is none.
+    virtual void* castTo(const ComponentKind& kind) {
+        (void)kind;
+        return nullptr;
+    }
+
 private:
     Form& form_;
     const LayoutObject& layout_;
@@ -36,8 +48,12 @@ enum class Align { None, Client, Top };
 
 class Control : public Component {
 public:
+    static constexpr ComponentKind kKind{};
     Control(Form& form, const LayoutObject& layout);
     ~Control() override;
+    void* castTo(const ComponentKind& kind) override {
+        return &kind == &kKind ? this : Component::castTo(kind);
+    }
 
     HWND hwnd() const { return hwnd_; }
     Align align() const { return align_; }

@@ -86,7 +86,7 @@ void Form::buildChildren(const LayoutObject& object, HWND parent) {
                                   child.name + "'"));
         }
         std::unique_ptr<Component> component = (*factory)(ComponentContext{*this, child, parent});
-        const Control* control = dynamic_cast<const Control*>(component.get());
+        const auto* control = static_cast<const Control*>(component->castTo(Control::kKind));
         components_.push_back(std::move(component));
         if (child.children.empty()) continue;
         if (!control || !control->hwnd()) {
@@ -161,7 +161,7 @@ void Form::runHandler(const Handler& handler) {
 std::vector<Control*> Form::tabStops() const {
     std::vector<Control*> stops;
     for (const auto& component : components_) {
-        auto* control = dynamic_cast<Control*>(component.get());
+        auto* control = static_cast<Control*>(component->castTo(Control::kKind));
         if (control && control->hwnd() && control->isTabStop()) stops.push_back(control);
     }
     return stops;

@@ -46,7 +46,8 @@ public:
     Component* findComponent(std::string_view name) const;
     template <class T>
     T* find(std::string_view name) const {
-        return dynamic_cast<T*>(findComponent(name));
+        Component* component = findComponent(name);
+        return component ? static_cast<T*>(component->castTo(T::kKind)) : nullptr;
     }
 
     // The handler that `object`'s event (e.g. "OnClick") names, wrapped so that an error escaping

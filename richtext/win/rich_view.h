@@ -27,8 +27,12 @@ namespace jov::richtext {
 
 class RichView : public forms::Control {
 public:
+    static constexpr forms::ComponentKind kKind{};
     explicit RichView(const forms::ComponentContext& context);
     ~RichView() override;
+    void* castTo(const forms::ComponentKind& kind) override {
+        return &kind == &kKind ? this : Control::castTo(kind);
+    }
 
     bool isTabStop() const override { return true; }
 

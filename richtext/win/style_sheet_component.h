@@ -9,7 +9,11 @@ namespace jov::richtext {
 
 class StyleSheetComponent : public forms::Component {
 public:
+    static constexpr forms::ComponentKind kKind{};
     using Component::Component;
+    void* castTo(const forms::ComponentKind& kind) override {
+        return &kind == &kKind ? this : Component::castTo(kind);
+    }
     StyleSheet& sheet() { return sheet_; }
 
 private:
