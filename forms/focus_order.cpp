@@ -25,8 +25,11 @@ bool movesForward(NavigationKey key) {
 FocusOrder::FocusOrder(const std::vector<int>& tabOrders)
     : sequence_(tabOrders.size()), position_(tabOrders.size()) {
     std::iota(sequence_.begin(), sequence_.end(), size_t{0});
-    std::stable_sort(sequence_.begin(), sequence_.end(),
-                     [&](size_t a, size_t b) { return tabOrders[a] < tabOrders[b]; });
+    // Equal orders keep the layout's order. std::sort with the index as a tie-break gives that
+    // without stable_sort's merge machinery in the program.
+    std::sort(sequence_.begin(), sequence_.end(), [&](size_t a, size_t b) {
+        return tabOrders[a] != tabOrders[b] ? tabOrders[a] < tabOrders[b] : a < b;
+    });
     for (size_t place = 0; place < sequence_.size(); ++place) position_[sequence_[place]] = place;
 }
 
