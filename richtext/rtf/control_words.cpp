@@ -1,6 +1,7 @@
 #include "richtext/rtf/control_words.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace jov::richtext {
@@ -355,15 +356,16 @@ ControlWord unpack(size_t index) {
 }
 
 // Every control word of a document is looked up, so the table has a hash index, built at compile
-// time: open addressing over a power-of-two number of slots, about half of them in use.
+// time: open addressing over a power-of-two number of slots, under a third of them in use, so that a
+// probe sequence, and above all a miss's, stays short.
 constexpr uint32_t hashName(std::string_view name) {
     uint32_t hash = 2166136261u;  // FNV-1a
     for (char c : name) hash = (hash ^ uint8_t(c)) * 16777619u;
     return hash;
 }
 
-constexpr size_t kSlotCount = 512;
-static_assert(kWordCount * 3 < kSlotCount * 2, "grow kSlotCount with the table");
+constexpr size_t kSlotCount = 1024;
+static_assert(kWordCount * 3 < kSlotCount, "grow kSlotCount with the table");
 
 // Each slot holds 1 + the index of its word in kControlWords, or 0 when free.
 constexpr std::array<uint16_t, kSlotCount> kSlots = [] {
@@ -380,8 +382,10 @@ constexpr std::array<uint16_t, kSlotCount> kSlots = [] {
 
 std::optional<ControlWord> findControlWord(std::string_view name) {
     for (size_t slot = hashName(name) & (kSlotCount - 1); kSlots[slot]; slot = (slot + 1) & (kSlotCount - 1)) {
-        ControlWord word = unpack(kSlots[slot] - 1u);
-        if (word.name == name) return word;
+        const size_t index = kSlots[slot] - 1u;
+        const PackedWord& word = kPacked[index];
+        if (word.nameSize == name.size() && std::memcmp(kNames.data() + word.nameAt, name.data(), name.size()) == 0)
+            return unpack(index);
     }
     return std::nullopt;
 }
