@@ -211,6 +211,10 @@ public:
     void replaceTextTail(size_t from, std::u16string_view tail);
     // Takes away the items from `first` on with their text, which must be the text's end; returns that text.
     std::u16string takeLastItems(size_t first, std::vector<Item>& taken);
+    // Gives the items from `first` on (the last paragraph's) the paragraph style `paraNo`.
+    void setParagraphStyle(size_t first, int paraNo) {
+        for (size_t i = first; i < items.size(); ++i) items[i].paraNo = paraNo;
+    }
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
     // Appends a list marker showing `shown` (at most kMaxItemText units). A marker that shows what the

@@ -1,0 +1,429 @@
+#include "richtext/rtf/rtf_document_builder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "richtext/encoding/canonical_composition.h"
+#include "richtext/rtf/rtf_vocabulary.h"
+
+namespace jov::richtext::rtf {
+
+namespace {
+
+// Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a
+// row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
+// one cell or row per this many bytes of input, and a few thousand more; past that, the text of
+// its tables reads as paragraphs.
+constexpr size_t kInputBytesPerCell = 72;
+constexpr size_t kCellsBeyondInput = 8192;
+
+}  // namespace
+
+// Where text goes: a document and its open paragraph.
+struct DocumentBuilder::Sink {
+    Document* doc = nullptr;
+    bool paraOpen = false;
+    size_t paraFirst = 0;
+    int lastReaderLink = -1, lastDocLink = -1;
+};
+
+struct DocumentBuilder::TableFrame {
+    Document* owner = nullptr;
+    int tableIndex = 0;
+    bool rowOpen = false;
+    size_t cell = 0;
+    Sink cellSink;
+    // Per column, the row of the cell that a cell merged up (\clvmrg) in the next row joins, or -1:
+    // found in constant time, not by walking up a long run of merged rows.
+    std::vector<int32_t> mergeTop;
+};
+
+// The main text or a note's, with the tables open in it.
+struct DocumentBuilder::Story {
+    Sink base;
+    int depth = 0;  // how deep the base document nests; its tables' cells lie below it
+    std::vector<TableFrame> frames;
+    int maxTableDepth() const { return std::min(kMaxTableDepth, kMaxNesting - depth); }
+};
+
+DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles,
+                                 ListTable& lists, std::vector<GroupState>& groups)
+    : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
+      cellsLeft_(kCellsBeyondInput) {
+    stories_.push_back(std::make_unique<Story>());
+    stories_[0]->base.doc = &document;
+}
+
+DocumentBuilder::~DocumentBuilder() = default;
+
+void DocumentBuilder::begin(size_t inputSize) {
+    // The text never has more units than the input has bytes; one allocation instead of a doubling
+    // series keeps large documents from copying their text over and over.
+    mainDoc_->text.reserve(mainDoc_->text.size() + inputSize);
+    inputSize_ = inputSize;
+    cellsLeft_ = inputSize / kInputBytesPerCell + kCellsBeyondInput;
+    mainItemsBefore_ = mainDoc_->items.size();
+    mainMarkersBefore_ = mainDoc_->markers.size();
+}
+
+// ---- Text -------------------------------------------------------------------------------------
+
+// Text goes into the document composed (code page 1258 decodes to letters and separate tone marks;
+// Unicode escapes may carry them apart too): the view draws precomposed letters right.
+void DocumentBuilder::placeRun(std::u16string& run) {
+    Sink& sink = prepareSink();
+    composeCanonical(run);
+    joinLeadingMarks(sink, run);
+    if (!run.empty()) appendTextItem(sink, run, currentTextStyle());
+    run.clear();
+}
+
+void DocumentBuilder::appendRun(std::u16string_view run, int styleNo) { appendTextItem(prepareSink(), run, styleNo); }
+
+// Marks that a formatting change parted from their letter join the letter's item, compose with it
+// and take its format: the view cannot draw one letter in two formats, and a mark drawn alone
+// misses its letter. A mark that opens a paragraph has no letter and stays.
+void DocumentBuilder::joinLeadingMarks(Sink& sink, std::u16string& run) {
+    const size_t marks = leadingMarksLength(run);
+    Document& doc = *sink.doc;
+    if (!marks || !sink.paraOpen || doc.items.size() <= sink.paraFirst) return;
+    const Item& last = doc.items.back();
+    if (last.kind != ItemKind::Text || last.textStart + last.textLength != doc.text.size()) return;
+    // A letter composes with at most 30 marks after it: its sequence lies in the last 64 units.
+    const size_t tailStart = std::max(size_t(last.textStart), doc.text.size() - std::min(doc.text.size(), size_t(64)));
+    std::u16string tail = doc.text.substr(tailStart);
+    tail.append(run, 0, marks);
+    composeCanonical(tail, doc.text.size() - tailStart);
+    doc.replaceTextTail(tailStart, tail);
+    run.erase(0, marks);
+}
+
+void DocumentBuilder::endParagraph() { endParagraph(prepareSink()); }
+
+void DocumentBuilder::pageBreak() {
+    if (top().story != 0) return;
+    endParagraphWithText(prepareSink());
+    pendingPageBreak_ = true;
+}
+
+void DocumentBuilder::setPendingCheckpoint(std::u16string name) {
+    pendingCheckpoint_ = std::move(name);
+    hasPendingCheckpoint_ = true;
+}
+
+int DocumentBuilder::addLink(std::u16string target) {
+    links_.push_back(std::move(target));
+    return int(links_.size() - 1);
+}
+
+void DocumentBuilder::applyMarks(Document& doc) {
+    if (hasPendingCheckpoint_) {
+        doc.setCheckpoint(doc.items.size() - 1, int(doc.checkpoints.size()));
+        doc.checkpoints.push_back(std::move(pendingCheckpoint_));
+        pendingCheckpoint_.clear();
+        hasPendingCheckpoint_ = false;
+    }
+    if (pendingPageBreak_ && &doc == mainDoc_) {
+        doc.items.back().flags |= kPageBreakBefore;
+        pendingPageBreak_ = false;
+    }
+}
+
+int DocumentBuilder::docLink(Sink& sink) {
+    int link = top().link;
+    if (link < 0) return -1;
+    if (link != sink.lastReaderLink) {
+        sink.lastReaderLink = link;
+        sink.lastDocLink = int(sink.doc->linkTargets.size());
+        sink.doc->linkTargets.push_back(links_[size_t(link)]);
+    }
+    return sink.lastDocLink;
+}
+
+bool DocumentBuilder::openParagraph(Sink& sink) {
+    if (!sink.paraOpen) {
+        sink.paraOpen = true;
+        sink.paraFirst = sink.doc->items.size();
+        if (top().para.pageBreakBefore && sink.doc == mainDoc_) pendingPageBreak_ = true;
+        if (settings_.paraStyleMode == StyleReadMode::AddIfNeeded) addListMarker(sink);
+    }
+    return sink.doc->items.size() == sink.paraFirst;
+}
+
+// The main document's items, and its list markers, grow to the count that the part read so far
+// foretells for the whole input, rather than doubling: doubling copies them again at every step, each
+// copy going to pages never touched before, and its last step holds the old and the new array at
+// once, up to twice the memory they need. A step grows at least by half (linear time when the
+// forecast falls short) and at most 64-fold (a dense beginning cannot reserve much more than the
+// document needs).
+template <typename Entries>
+void DocumentBuilder::growTowardsForecast(Entries& entries, size_t before) const {
+    if (entries.size() < entries.capacity()) return;
+    const size_t size = entries.size(), added = size - std::min(size, before);
+    const double forecast = double(added) * double(inputSize_) / double(std::max<size_t>(inputRead_, 1)) * 1.1;
+    const size_t wanted = before + size_t(std::min(forecast, double(inputSize_)));  // never more entries than bytes
+    entries.reserve(std::clamp(wanted, size + size / 2 + 16, size * 64 + 16));
+}
+
+void DocumentBuilder::makeRoomForItem(Document& doc) {
+    if (&doc == mainDoc_) growTowardsForecast(doc.items, mainItemsBefore_);
+}
+
+void DocumentBuilder::appendTextItem(Sink& sink, std::u16string_view run, int styleNo) {
+    bool newParagraph = openParagraph(sink);
+    int link = docLink(sink);
+    Document& doc = *sink.doc;
+    makeRoomForItem(doc);
+    bool marks = hasPendingCheckpoint_ || (pendingPageBreak_ && &doc == mainDoc_);
+    if (!marks) {
+        doc.appendText(run, styleNo, 0, newParagraph, link);
+        return;
+    }
+    doc.appendItem(ItemKind::Text, styleNo, 0, newParagraph).linkNo = link;
+    applyMarks(doc);  // on the first item, when the run takes several
+    doc.extendLastText(run);
+}
+
+Item& DocumentBuilder::appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload) {
+    bool newParagraph = openParagraph(sink);
+    makeRoomForItem(*sink.doc);
+    sink.doc->appendItem(kind, styleNo, 0, newParagraph, payload);
+    applyMarks(*sink.doc);
+    return sink.doc->items.back();
+}
+
+void DocumentBuilder::endParagraph(Sink& sink) {
+    if (!sink.paraOpen || sink.doc->items.size() == sink.paraFirst) {
+        openParagraph(sink);
+        if (sink.doc->items.size() == sink.paraFirst) appendTextItem(sink, {}, currentTextStyle());
+    }
+    sink.doc->setParagraphStyle(sink.paraFirst, styles_.paraStyleOf(top()));
+    sink.paraOpen = false;
+}
+
+void DocumentBuilder::endParagraphWithText(Sink& sink) {
+    if (sink.paraOpen && sink.doc->items.size() > sink.paraFirst) endParagraph(sink);
+}
+
+void DocumentBuilder::addListMarker(Sink& sink) {
+    std::optional<ListMarker> marker = lists_.nextMarker(top().para, styles_);
+    if (!marker) return;
+    Document& doc = *sink.doc;
+    makeRoomForItem(doc);
+    if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
+    doc.appendMarker(marker->info, marker->text, currentTextStyle(), 0, true);
+    applyMarks(doc);
+}
+
+// ---- Tables -----------------------------------------------------------------------------------
+
+void DocumentBuilder::ensureCell(TableFrame& frame, int depth) {
+    Table& table = frame.owner->tables[size_t(frame.tableIndex)];
+    if (!frame.rowOpen) {
+        // Rows usually have as many cells as their definition (or the row before) describes;
+        // room for exactly those saves the spare capacity of a doubling vector in every row.
+        table.rows.emplace_back().cells.reserve(rowDefs_[size_t(depth)].cells.size());
+        if (cellsLeft_ > 0) --cellsLeft_;
+        frame.rowOpen = true;
+        frame.cell = 0;
+    }
+    TableRow& row = table.rows.back();
+    while (row.cells.size() <= frame.cell) {
+        if (cellsLeft_ > 0) --cellsLeft_;
+        TableCell cell;
+        cell.content = std::make_unique<Document>();
+        cell.borderWidth = 0;
+        row.cells.push_back(std::move(cell));
+    }
+    Document* doc = row.cells[frame.cell].content.get();
+    if (frame.cellSink.doc != doc) frame.cellSink = Sink{doc};
+}
+
+DocumentBuilder::Sink& DocumentBuilder::outerSink(Story& story) {
+    return story.frames.empty() ? story.base : story.frames.back().cellSink;
+}
+
+void DocumentBuilder::openTable(Story& story) {
+    if (!story.frames.empty()) ensureCell(story.frames.back(), int(story.frames.size()));
+    Sink& parent = outerSink(story);
+    endParagraphWithText(parent);
+    parent.paraOpen = false;
+    Document& doc = *parent.doc;
+    doc.tables.emplace_back();
+    makeRoomForItem(doc);
+    doc.appendItem(ItemKind::Table, -1, 0, true, int32_t(doc.tables.size() - 1));
+    applyMarks(doc);
+    TableFrame frame;
+    frame.owner = &doc;
+    frame.tableIndex = int(doc.tables.size() - 1);
+    story.frames.push_back(std::move(frame));
+}
+
+void DocumentBuilder::finishRow(TableFrame& frame, int depth) {
+    if (!frame.rowOpen) return;
+    Table& table = frame.owner->tables[size_t(frame.tableIndex)];
+    TableRow& row = table.rows.back();
+    const RowDef& def = rowDefs_[size_t(depth)];
+    row.leftPx = twipsToPx(def.leftTwips);
+    row.heightPx = twipsToPx(std::abs(int64_t(def.heightTwips)));
+    if (def.borderTwips >= 0) table.borderWidth = std::max(1, twipsToPx(def.borderTwips));
+    int left = def.leftTwips;
+    for (size_t i = 0; i < row.cells.size() && i < def.cells.size(); ++i) {
+        const CellDef& cellDef = def.cells[i];
+        TableCell& cell = row.cells[i];
+        cell.widthPx = std::max(0, twipsToPx(int64_t(cellDef.rightTwips) - left));
+        left = cellDef.rightTwips;
+        if (cellDef.borderTwips >= 0) {
+            cell.borderWidth = std::max(1, twipsToPx(cellDef.borderTwips));
+            cell.borderColor = styles_.colorAt(cellDef.borderColor, Color::fromSystem(SystemColor::WindowText));
+        }
+        if (cellDef.background) cell.background = styles_.colorAt(cellDef.background, Color::none());
+        if (cellDef.mergeUp && table.rows.size() > 1) {
+            cell.rowSpan = 0;
+            const int32_t top = i < frame.mergeTop.size() ? frame.mergeTop[i] : -1;
+            if (top >= 0) ++table.rows[size_t(top)].cells[i].rowSpan;
+        }
+    }
+    // A cell that is not merged heads the merges below it; a row without the column ends them.
+    const int32_t rowNo = int32_t(table.rows.size() - 1);
+    frame.mergeTop.resize(std::max(frame.mergeTop.size(), row.cells.size()), -1);
+    for (size_t i = 0; i < frame.mergeTop.size(); ++i)
+        if (i >= row.cells.size() || row.cells[i].rowSpan > 0) frame.mergeTop[i] = i < row.cells.size() ? rowNo : -1;
+    frame.rowOpen = false;
+    frame.cellSink = Sink{};
+}
+
+void DocumentBuilder::closeTable(Story& story) {
+    TableFrame& frame = story.frames.back();
+    if (frame.cellSink.doc && frame.cellSink.paraOpen) endParagraph(frame.cellSink);
+    finishRow(frame, int(story.frames.size()));
+    story.frames.pop_back();
+}
+
+DocumentBuilder::Sink& DocumentBuilder::sinkAtDepth(Story& story, int depth) {
+    depth = std::clamp(depth, 0, story.maxTableDepth());
+    while (int(story.frames.size()) > depth) closeTable(story);
+    while (int(story.frames.size()) < depth) openTable(story);
+    if (story.frames.empty()) return story.base;
+    TableFrame& frame = story.frames.back();
+    ensureCell(frame, depth);
+    return frame.cellSink;
+}
+
+int DocumentBuilder::tableDepthOf(const Story& story) const {
+    return tablesOff() ? 0 : std::clamp(groups_.back().para.tableDepth, 0, story.maxTableDepth());
+}
+
+DocumentBuilder::Sink& DocumentBuilder::prepareSink() {
+    Story& story = *stories_[size_t(top().story)];
+    return sinkAtDepth(story, tableDepthOf(story));
+}
+
+void DocumentBuilder::endCell(int depth) {
+    if (settings_.ignoreTables) {
+        endParagraph();
+        return;
+    }
+    Story& story = *stories_[size_t(top().story)];
+    if (tablesOff() || story.maxTableDepth() < 1) {  // past the cells a document may hold: a cell with text ends a paragraph
+        endParagraphWithText(prepareSink());
+        return;
+    }
+    depth = std::clamp(depth, 1, story.maxTableDepth());
+    // A \cell ending a paragraph that was not marked as in a table makes that paragraph the cell's
+    // text, as word processors read it; the paragraph's text runs move into the cell.
+    std::u16string adopted;
+    std::vector<Item> adoptedItems;
+    if (int(story.frames.size()) < depth) {
+        Sink& outer = outerSink(story);
+        if (outer.doc && outer.paraOpen && outer.doc->items.size() > outer.paraFirst) {
+            Document& doc = *outer.doc;
+            bool movable = true;
+            for (size_t i = outer.paraFirst; i < doc.items.size() && movable; ++i) {
+                const Item& item = doc.items[i];
+                movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && item.linkNo < 0;
+            }
+            if (movable) {
+                adopted = doc.takeLastItems(outer.paraFirst, adoptedItems);
+                outer.paraOpen = false;
+            }
+        }
+    }
+    Sink& sink = sinkAtDepth(story, depth);
+    for (const Item& item : adoptedItems) {
+        size_t start = item.textStart - adoptedItems.front().textStart;
+        appendTextItem(sink, std::u16string_view(adopted).substr(start, item.textLength), item.styleNo);
+    }
+    endParagraph(sink);
+    TableFrame& frame = story.frames.back();
+    if (frame.cell + 1 < kMaxCellsPerRow) ++frame.cell;
+    frame.cellSink = Sink{};
+}
+
+void DocumentBuilder::endRow(int depth) {
+    if (tablesOff()) return;
+    Story& story = *stories_[size_t(top().story)];
+    if (story.maxTableDepth() < 1) return;
+    depth = std::clamp(depth, 1, story.maxTableDepth());
+    if (int(story.frames.size()) < depth) return;  // a row end with no row: nothing to end
+    while (int(story.frames.size()) > depth) closeTable(story);
+    finishRow(story.frames.back(), depth);
+}
+
+// ---- Pictures and notes -----------------------------------------------------------------------
+
+void DocumentBuilder::addPicture(Picture picture) {
+    Sink& sink = prepareSink();
+    Document& doc = *sink.doc;
+    doc.pictures.push_back(std::move(picture));
+    appendOtherItem(sink, ItemKind::Picture, -1, int32_t(doc.pictures.size() - 1)).linkNo = docLink(sink);
+}
+
+int DocumentBuilder::beginNote() {
+    // The note's document lies one below the one holding its reference.
+    const Story& outer = *stories_[size_t(top().story)];
+    const int depth = outer.depth + tableDepthOf(outer) + 1;
+    if (depth > kMaxNesting) return -1;
+    Sink& sink = prepareSink();
+    Document& doc = *sink.doc;
+    Note note;
+    note.content = std::make_unique<Document>();
+    Document* noteDoc = note.content.get();
+    doc.notes.push_back(std::move(note));
+    const std::string number = std::to_string(++footnoteCount_);
+    appendOtherItem(sink, ItemKind::NoteReference, currentTextStyle(), int32_t(doc.notes.size() - 1));
+    doc.extendLastText(std::u16string(number.begin(), number.end()));
+    noteBeingRead_ = int(doc.notes.size() - 1);
+    noteOwner_ = &doc;
+    stories_.push_back(std::make_unique<Story>());
+    stories_.back()->base.doc = noteDoc;
+    stories_.back()->depth = depth;
+    return int(stories_.size() - 1);
+}
+
+void DocumentBuilder::markNoteAsEndnote() {
+    if (noteOwner_ && noteBeingRead_ >= 0 && size_t(noteBeingRead_) < noteOwner_->notes.size())
+        noteOwner_->notes[size_t(noteBeingRead_)].kind = NoteKind::Endnote;
+}
+
+void DocumentBuilder::finishStory(Story& story) {
+    while (!story.frames.empty()) closeTable(story);
+    endParagraphWithText(story.base);
+    story.base.paraOpen = false;
+}
+
+void DocumentBuilder::endStory(int story) {
+    finishStory(*stories_[size_t(story)]);
+    stories_.pop_back();
+}
+
+void DocumentBuilder::finish() {
+    for (size_t i = stories_.size(); i-- > 0;) finishStory(*stories_[i]);
+    if (hasPendingCheckpoint_) {
+        mainDoc_->trailingCheckpoint = int(mainDoc_->checkpoints.size());
+        mainDoc_->checkpoints.push_back(std::move(pendingCheckpoint_));
+        hasPendingCheckpoint_ = false;
+    }
+}
+
+}  // namespace jov::richtext::rtf
