@@ -1,7 +1,7 @@
-// The control words the reader understands, each classified once: a flag (no parameter), a
-// toggle (on unless the parameter is 0), a value (with a default when the parameter is missing),
-// a symbol (a character) or a destination (a group with text of its own kind). Words missing here
-// are ignored; a group starting with an unknown \* word is skipped.
+// The control words the reader understands, each classified once by its parameter (a flag takes
+// none, a toggle is on unless it is 0, a value has a default when none is written, a symbol is a
+// character, a destination a group with text of its own kind) and by how the reader handles it.
+// Words missing here are ignored; a group starting with an unknown \* word is skipped.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,10 @@
 namespace jov::richtext {
 
 enum class CwKind : uint8_t { Flag, Toggle, Value, Symbol, Destination };
+
+// How the reader handles a word: by its row of the format table (a toggle or a value that sets one
+// field of a format), by the destination table, as the character it stands for, or by code of its own.
+enum class CwClass : uint8_t { Special, Format, Destination, Symbol };
 
 enum class Cw : uint16_t {
     kUnknown,
@@ -69,6 +73,7 @@ struct ControlWord {
     CwKind kind;
     Cw id;
     int32_t defaultParam;  // Value: the parameter when none is written; Symbol: the character
+    CwClass handling = CwClass::Special;
 };
 
 // The entry for `name`, or nothing for a word the reader does not know.

@@ -130,7 +130,7 @@ void DocumentBuilder::applyMarks(Document& doc) {
 }
 
 int DocumentBuilder::docLink(Sink& sink) {
-    int link = top().link;
+    int link = top().link();
     if (link < 0) return -1;
     if (link != sink.lastReaderLink) {
         sink.lastReaderLink = link;
@@ -144,7 +144,7 @@ bool DocumentBuilder::openParagraph(Sink& sink) {
     if (!sink.paraOpen) {
         sink.paraOpen = true;
         sink.paraFirst = sink.doc->items.size();
-        if (top().para.pageBreakBefore && sink.doc == mainDoc_) pendingPageBreak_ = true;
+        if (top().para().pageBreakBefore && sink.doc == mainDoc_) pendingPageBreak_ = true;
         if (settings_.paraStyleMode == StyleReadMode::AddIfNeeded) addListMarker(sink);
     }
     return sink.doc->items.size() == sink.paraFirst;
@@ -206,7 +206,7 @@ void DocumentBuilder::endParagraphWithText(Sink& sink) {
 }
 
 void DocumentBuilder::addListMarker(Sink& sink) {
-    std::optional<ListMarker> marker = lists_.nextMarker(top().para, styles_);
+    std::optional<ListMarker> marker = lists_.nextMarker(top().para(), styles_);
     if (!marker) return;
     Document& doc = *sink.doc;
     makeRoomForItem(doc);
@@ -311,7 +311,7 @@ DocumentBuilder::Sink& DocumentBuilder::sinkAtDepth(Story& story, int depth) {
 }
 
 int DocumentBuilder::tableDepthOf(const Story& story) const {
-    return tablesOff() ? 0 : std::clamp(groups_.back().para.tableDepth, 0, story.maxTableDepth());
+    return tablesOff() ? 0 : std::clamp(groups_.back().para().tableDepth, 0, story.maxTableDepth());
 }
 
 DocumentBuilder::Sink& DocumentBuilder::prepareSink() {

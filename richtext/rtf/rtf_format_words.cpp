@@ -86,18 +86,22 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
     case Value: value = std::clamp(param, row.low, row.high) * row.scale; break;
     case Fixed: value = row.low; break;
     }
-    CharFormat& chr = state.chr;
-    ParaFormat& para = state.para;
-    bool changesStyle = true;
+    if (row.field <= CharScale) {
+        CharFormat& chr = state.changeChar();
+        switch (row.field) {
+        case CharStyle: setBit(chr.style, row.bit, on); break;
+        case CharHidden: chr.hidden = on; break;
+        case CharVShift: chr.vShift = value; break;
+        case CharSize: chr.sizeDouble = value; break;
+        case CharColor: chr.color = value; break;
+        case CharBack: chr.back = value; break;
+        case CharSpacing: chr.charSpacingTwips = value; break;
+        default: chr.charScale = value; break;
+        }
+        return;
+    }
+    ParaFormat& para = state.changePara();
     switch (row.field) {
-    case CharStyle: setBit(chr.style, row.bit, on); break;
-    case CharHidden: chr.hidden = on; changesStyle = false; break;  // hidden text is left out, not styled
-    case CharVShift: chr.vShift = value; break;
-    case CharSize: chr.sizeDouble = value; break;
-    case CharColor: chr.color = value; break;
-    case CharBack: chr.back = value; break;
-    case CharSpacing: chr.charSpacingTwips = value; break;
-    case CharScale: chr.charScale = value; break;
     case ParaFirstIndent: para.firstIndent = value; break;
     case ParaLeftIndent: para.leftIndent = value; break;
     case ParaRightIndent: para.rightIndent = value; break;
@@ -107,11 +111,8 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
     case ParaOptions: setBit(para.options, row.bit, on); break;
     case ParaBorderSpace: para.border.spaceTwips = value; break;
     case ParaBackground: para.background = value; break;
-    case ParaPageBreakBefore: para.pageBreakBefore = on; changesStyle = false; break;  // a mark on the item
+    default: para.pageBreakBefore = on; break;
     }
-    if (!changesStyle) return;
-    if (row.field <= CharScale) state.textStyleCache = -1;
-    else state.paraStyleCache = -1;
 }
 
 }  // namespace jov::richtext::rtf

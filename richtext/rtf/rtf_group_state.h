@@ -83,29 +83,42 @@ struct ParaFormat {
 };
 
 struct GroupState {
-    CharFormat chr;
-    ParaFormat para;
     Dest dest = Dest::Body;
     int uc = 1;
     int story = 0;
-    int link = -1;    // reader link index; -1 outside any hyperlink
     int field = -1;   // the reader's index of the innermost field
     int picture = -1; // the reader's index of the picture while in \pict
     size_t destTextStart = 0;
+    // The styles last resolved for the formats (the style mapper fills them in), or -1.
     int textStyleCache = -1;
     uint32_t styleGeneration = 0;
     int paraStyleCache = -1;
     bool inNestTableProps = false;
 
-    // A fresh format, and the style resolved for the old one forgotten.
-    void resetChar() {
-        chr = CharFormat{};
+    const CharFormat& chr() const { return chr_; }
+    const ParaFormat& para() const { return para_; }
+    int link() const { return link_; }  // reader link index; -1 outside any hyperlink
+
+    // Every change of the formats goes through these, which forget the style resolved for the old ones.
+    CharFormat& changeChar() {
+        textStyleCache = -1;
+        return chr_;
+    }
+    ParaFormat& changePara() {
+        paraStyleCache = -1;
+        return para_;
+    }
+    void setLink(int link) {  // link styles differ
+        link_ = link;
         textStyleCache = -1;
     }
-    void resetPara() {
-        para = ParaFormat{};
-        paraStyleCache = -1;
-    }
+    void resetChar() { changeChar() = CharFormat{}; }
+    void resetPara() { changePara() = ParaFormat{}; }
+
+private:
+    CharFormat chr_;
+    ParaFormat para_;
+    int link_ = -1;
 };
 
 }  // namespace jov::richtext::rtf

@@ -57,7 +57,7 @@ private:
     void onHexByte(uint8_t byte);
     void onControlSymbol(char symbol);
     void onControlWord(const Token& token);
-    void onSpecialWord(GroupState& state, Cw word, int param);
+    void onSpecialWord(GroupState& state, Cw word, int param, int32_t written);
     void endGroup();  // the destination of the top group is complete
 
     // Text.
@@ -65,6 +65,10 @@ private:
     void appendUnicode(int32_t code);
     void flushBytes();
     void placeRun();
+    void endRun() {  // before a word that may change the format or the destination
+        if (top().dest == Dest::Body) placeRun();
+        else flushBytes();
+    }
     void finish();
 
     // Destinations.
@@ -76,7 +80,7 @@ private:
     LevelFormat levelFormat(const GroupState& state);
     RowDef& rowDef() {
         return builder_.rowDef(
-            std::clamp(top().inNestTableProps ? std::max(2, top().para.tableDepth) : 1, 1, kMaxTableDepth));
+            std::clamp(top().inNestTableProps ? std::max(2, top().para().tableDepth) : 1, 1, kMaxTableDepth));
     }
     void applyBorderStyle(BorderStyle style);
     void applyBorderWidth(int twips);
@@ -112,7 +116,7 @@ private:
 void RtfReader::flushBytes() {
     if (pendingBytes_.empty()) return;
     if (top().dest == Dest::Body)
-        decodeWithFallback(converter_, styles_.codePageFor(top().chr), pendingBytes_, run_);
+        decodeWithFallback(converter_, styles_.codePageFor(top().chr()), pendingBytes_, run_);
     else
         decodeWithFallback(converter_, sheet_.defCodePage, pendingBytes_, destText_);
     pendingBytes_.clear();
@@ -121,7 +125,7 @@ void RtfReader::flushBytes() {
 void RtfReader::appendChar(char16_t c) {
     flushBytes();
     if (top().dest == Dest::Body) {
-        if (!(top().chr.hidden && settings_.skipHiddenText)) run_.push_back(c);
+        if (!(top().chr().hidden && settings_.skipHiddenText)) run_.push_back(c);
     } else {
         destText_.push_back(c);
     }
@@ -163,7 +167,7 @@ void RtfReader::onText(std::string_view bytes) {
     GroupState& state = top();
     switch (state.dest) {
     case Dest::Body:
-        if (state.chr.hidden && settings_.skipHiddenText) return;
+        if (state.chr().hidden && settings_.skipHiddenText) return;
         pendingBytes_.append(bytes);
         return;
     case Dest::FontTable:
@@ -213,13 +217,13 @@ void RtfReader::finish() {
 // What a list level's group (or a \pn group) says of the marker's font, indents and size.
 LevelFormat RtfReader::levelFormat(const GroupState& state) {
     LevelFormat format;
-    format.leftIndentTwips = state.para.leftIndent;
-    format.firstIndentTwips = state.para.firstIndent;
-    format.fontGiven = state.chr.font >= 0;
-    if (format.fontGiven) format.font = styles_.font(state.chr.font);
-    format.chr = &state.chr;
+    format.leftIndentTwips = state.para().leftIndent;
+    format.firstIndentTwips = state.para().firstIndent;
+    format.fontGiven = state.chr().font >= 0;
+    if (format.fontGiven) format.font = styles_.font(state.chr().font);
+    format.chr = &state.chr();
     format.styles = &styles_;
-    format.sizeDouble = state.chr.sizeDouble;
+    format.sizeDouble = state.chr().sizeDouble;
     format.useCharsetForUnicode = settings_.useCharsetForUnicode;
     return format;
 }
@@ -246,7 +250,7 @@ void RtfReader::commitFont() {
 }
 
 void RtfReader::insertSymbolField(const FieldInstruction& field) {
-    TextStyle wanted = styles_.wantedTextStyle(top().chr);
+    TextStyle wanted = styles_.wantedTextStyle(top().chr());
     if (!field.fontName.empty()) {
         wanted.fontName = field.fontName;
         auto is = [&](std::u16string_view name) {
@@ -258,7 +262,7 @@ void RtfReader::insertSymbolField(const FieldInstruction& field) {
         if (is(u"Symbol") || is(u"Wingdings")) wanted.charset = kSymbolCharset;
     }
     char16_t c = field.character;
-    builder_.appendRun(std::u16string_view(&c, 1), styles_.textStyleFor(std::move(wanted), top().link >= 0));
+    builder_.appendRun(std::u16string_view(&c, 1), styles_.textStyleFor(std::move(wanted), top().link() >= 0));
 }
 
 void RtfReader::insertSequenceField(const FieldInstruction& field) {
@@ -278,18 +282,18 @@ void RtfReader::insertSequenceField(const FieldInstruction& field) {
     }
     if (field.hidden) return;
     const std::u16string text = formatCounter(field.numbering, value);
-    builder_.appendRun(text, styles_.textStyleFor(styles_.wantedTextStyle(top().chr), top().link >= 0));
+    builder_.appendRun(text, styles_.textStyleFor(styles_.wantedTextStyle(top().chr()), top().link() >= 0));
 }
 
 void RtfReader::applyBorderStyle(BorderStyle style) {
-    ParaBorderFormat& border = top().para.border;
     switch (borderTarget_) {
     case BorderTarget::ParaTop: case BorderTarget::ParaLeft: case BorderTarget::ParaBottom:
-    case BorderTarget::ParaRight: case BorderTarget::ParaBox:
+    case BorderTarget::ParaRight: case BorderTarget::ParaBox: {
+        ParaBorderFormat& border = top().changePara().border;
         border.style = style;
         if (style == BorderStyle::None) border.sides = 0;
-        top().paraStyleCache = -1;
         break;
+    }
     case BorderTarget::Cell:
         if (style == BorderStyle::None) rowDef().pending.borderTwips = -1;
         else if (rowDef().pending.borderTwips < 0) rowDef().pending.borderTwips = 15;
@@ -308,8 +312,7 @@ void RtfReader::applyBorderWidth(int twips) {
     case BorderTarget::Row: rowDef().borderTwips = twips; break;
     case BorderTarget::None: break;
     default:
-        top().para.border.widthTwips = twips;
-        top().paraStyleCache = -1;
+        top().changePara().border.widthTwips = twips;
     }
 }
 
@@ -379,7 +382,7 @@ void RtfReader::endGroup() {
     case Dest::ListOverride:
         if (parent.dest != Dest::ListOverride) {
             // The override's \ls number was recorded in its list-level field of the state.
-            lists_.finishOverride(state.para.listOverride);
+            lists_.finishOverride(state.para().listOverride);
         }
         break;
     case Dest::LegacyBefore:
@@ -391,7 +394,7 @@ void RtfReader::endGroup() {
         if (parent.dest != Dest::LegacyList && lists_.hasLegacy()) {
             // The definition belongs to the paragraph that holds the \pn group.
             GroupState& owner = stack_[stack_.size() - 2];
-            owner.para.legacyList = lists_.finishLegacy(levelFormat(state));
+            owner.changePara().legacyList = lists_.finishLegacy(levelFormat(state));
         }
         break;
     case Dest::Bookmark:
@@ -447,43 +450,45 @@ void RtfReader::onControlWord(const Token& token) {
     }
     GroupState& state = top();
     const int param = token.hasParam ? token.param : word->defaultParam;
-    const bool on = word->kind == CwKind::Toggle ? (!token.hasParam || token.param != 0) : true;
-    const bool body = state.dest == Dest::Body;
-
-    // Words that only add characters keep the pending run.
-    if (word->kind == CwKind::Symbol) {
+    switch (word->handling) {
+    case CwClass::Symbol:  // only adds a character: the pending run goes on
         appendChar(char16_t(word->defaultParam));
         return;
+    case CwClass::Format: {
+        endRun();
+        const bool on = word->kind != CwKind::Toggle || !token.hasParam || token.param != 0;
+        applyFormatRow(*findFormatRow(word->id), state, param, on);
+        return;
     }
-    switch (word->id) {
+    case CwClass::Destination:
+        endRun();
+        onDestination(word->id);
+        return;
+    case CwClass::Special:
+        onSpecialWord(state, word->id, param, token.param);
+        return;
+    }
+}
+
+// The words of the reader's own code.
+void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t written) {
+    switch (word) {  // words that add characters keep the pending run
     case Cw::kU:
-        appendUnicode(token.param);
+        appendUnicode(written);
         ucSkip_ = state.uc;
         return;
     case Cw::kTab: appendChar(u'\t'); return;
     case Cw::kUc: state.uc = std::clamp(param, 0, 16); return;
     default: break;
     }
-    if (body) placeRun();
-    else flushBytes();
-
-    if (const FormatRow* row = findFormatRow(word->id)) {
-        applyFormatRow(*row, state, param, on);
-        return;
-    }
-    if (word->kind == CwKind::Destination) {
-        onDestination(word->id);
-        return;
-    }
-    auto charChanged = [&] { state.textStyleCache = -1; };
-    auto paraChanged = [&] { state.paraStyleCache = -1; };
-    switch (word->id) {
+    endRun();
+    const bool body = state.dest == Dest::Body;
+    switch (word) {
     // Character formatting.
     case Cw::kPlain: state.resetChar(); break;
     case Cw::kUp: case Cw::kDn: {
-        int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr.sizeDouble));
-        state.chr.vShift = word->id == Cw::kUp ? shift : -shift;
-        charChanged();
+        int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr().sizeDouble));
+        state.changeChar().vShift = word == Cw::kUp ? shift : -shift;
         break;
     }
     case Cw::kF:
@@ -491,8 +496,7 @@ void RtfReader::onControlWord(const Token& token) {
             if (styles_.fontPending()) commitFont();
             styles_.beginFont(std::max(0, param));
         } else {
-            state.chr.font = std::max(0, param);
-            charChanged();
+            state.changeChar().font = std::max(0, param);
         }
         break;
 
@@ -522,48 +526,47 @@ void RtfReader::onControlWord(const Token& token) {
         if (body) builder_.pageBreak();
         break;
     case Cw::kQl: case Cw::kQr: case Cw::kQc: case Cw::kQj: case Cw::kQd:
-        state.para.alignment = *alignmentOfWord(word->id);
-        paraChanged();
+        state.changePara().alignment = *alignmentOfWord(word);
         break;
-    case Cw::kSlmult: state.para.lineMultiple = param != 0; paraChanged(); break;
-    case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.para.border.sides |= 2; paraChanged(); break;
-    case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.para.border.sides |= 1; paraChanged(); break;
-    case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.para.border.sides |= 8; paraChanged(); break;
-    case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.para.border.sides |= 4; paraChanged(); break;
-    case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.para.border.sides = 15; paraChanged(); break;
+    case Cw::kSlmult: state.changePara().lineMultiple = param != 0; break;
+    case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.changePara().border.sides |= 2; break;
+    case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.changePara().border.sides |= 1; break;
+    case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.changePara().border.sides |= 8; break;
+    case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.changePara().border.sides |= 4; break;
+    case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.changePara().border.sides = 15; break;
     case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
     case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
-        applyBorderStyle(*borderStyleOfWord(word->id));
+        applyBorderStyle(*borderStyleOfWord(word));
         break;
     case Cw::kBrdrw: applyBorderWidth(param); break;
     case Cw::kBrdrcf:
         if (borderTarget_ == BorderTarget::Cell) rowDef().pending.borderColor = std::max(0, param);
-        else state.para.border.color = std::max(0, param);
-        paraChanged();
+        else state.changePara().border.color = std::max(0, param);
         break;
-    case Cw::kTqr: state.para.nextTabAlign = TabAlign::Right; break;
-    case Cw::kTqc: state.para.nextTabAlign = TabAlign::Center; break;
-    case Cw::kTqdec: state.para.nextTabAlign = TabAlign::Right; break;
-    case Cw::kTldot: case Cw::kTlmdot: state.para.nextTabLeader = u'.'; break;
-    case Cw::kTlhyph: state.para.nextTabLeader = u'-'; break;
-    case Cw::kTlul: case Cw::kTlth: state.para.nextTabLeader = u'_'; break;
-    case Cw::kTleq: state.para.nextTabLeader = u'='; break;
-    case Cw::kTx: case Cw::kTb:
-        if (state.para.tabs.size() < 64) {
+    case Cw::kTqr: state.changePara().nextTabAlign = TabAlign::Right; break;
+    case Cw::kTqc: state.changePara().nextTabAlign = TabAlign::Center; break;
+    case Cw::kTqdec: state.changePara().nextTabAlign = TabAlign::Right; break;
+    case Cw::kTldot: case Cw::kTlmdot: state.changePara().nextTabLeader = u'.'; break;
+    case Cw::kTlhyph: state.changePara().nextTabLeader = u'-'; break;
+    case Cw::kTlul: case Cw::kTlth: state.changePara().nextTabLeader = u'_'; break;
+    case Cw::kTleq: state.changePara().nextTabLeader = u'='; break;
+    case Cw::kTx: case Cw::kTb: {
+        ParaFormat& para = state.changePara();
+        if (para.tabs.size() < 64) {
             TabStop tab;
             tab.position = std::clamp(param, 0, 1000000);
-            tab.align = state.para.nextTabAlign;
-            if (state.para.nextTabLeader) tab.leader = std::u16string(1, state.para.nextTabLeader);
-            state.para.tabs.push_back(std::move(tab));
+            tab.align = para.nextTabAlign;
+            if (para.nextTabLeader) tab.leader = std::u16string(1, para.nextTabLeader);
+            para.tabs.push_back(std::move(tab));
         }
-        state.para.nextTabAlign = TabAlign::Left;
-        state.para.nextTabLeader = 0;
-        paraChanged();
+        para.nextTabAlign = TabAlign::Left;
+        para.nextTabLeader = 0;
         break;
+    }
 
     // Tables.
-    case Cw::kIntbl: state.para.tableDepth = std::max(state.para.tableDepth, 1); break;
-    case Cw::kItap: state.para.tableDepth = std::clamp(param, 0, kMaxTableDepth); break;
+    case Cw::kIntbl: state.changePara().tableDepth = std::max(state.para().tableDepth, 1); break;
+    case Cw::kItap: state.changePara().tableDepth = std::clamp(param, 0, kMaxTableDepth); break;
     case Cw::kTrowd: {
         RowDef& def = rowDef();
         def = RowDef{};
@@ -588,18 +591,17 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     case Cw::kClcbpat: rowDef().pending.background = std::max(0, param); break;
     case Cw::kClvmrg: rowDef().pending.mergeUp = true; break;
-    case Cw::kCell: if (body) builder_.endCell(std::max(1, state.para.tableDepth)); break;
-    case Cw::kNestcell: if (body) builder_.endCell(std::max(2, state.para.tableDepth)); break;
+    case Cw::kCell: if (body) builder_.endCell(std::max(1, state.para().tableDepth)); break;
+    case Cw::kNestcell: if (body) builder_.endCell(std::max(2, state.para().tableDepth)); break;
     case Cw::kRow: if (body) builder_.endRow(1); break;
-    case Cw::kNestrow: if (body) builder_.endRow(std::max(2, state.para.tableDepth)); break;
+    case Cw::kNestrow: if (body) builder_.endRow(std::max(2, state.para().tableDepth)); break;
 
     // Lists.
     case Cw::kLs:
-        if (state.dest == Dest::ListOverride) state.para.listOverride = param;
-        else state.para.listOverride = std::max(0, param);
-        paraChanged();
+        if (state.dest == Dest::ListOverride) state.changePara().listOverride = param;
+        else state.changePara().listOverride = std::max(0, param);
         break;
-    case Cw::kIlvl: state.para.listLevel = std::clamp(param, 0, kMaxListLevels - 1); break;
+    case Cw::kIlvl: state.changePara().listLevel = std::clamp(param, 0, kMaxListLevels - 1); break;
     case Cw::kListid:
         if (state.dest == Dest::List && lists_.hasList()) lists_.setListId(param);
         else if (state.dest == Dest::ListOverride) lists_.setOverrideListId(param);
@@ -615,7 +617,7 @@ void RtfReader::onControlWord(const Token& token) {
         break;
     case Cw::kPnlvlblt: case Cw::kPnlvlbody: case Cw::kPnlvlcont: case Cw::kPnlvl: case Cw::kPndec: case Cw::kPnucltr:
     case Cw::kPnlcltr: case Cw::kPnucrm: case Cw::kPnlcrm: case Cw::kPncard: case Cw::kPnord: case Cw::kPnordt:
-        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.applyLegacyWord(word->id);
+        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.applyLegacyWord(word);
         break;
     case Cw::kPnstart:
         if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.setLegacyStart(std::clamp(param, 0, 1000000));
@@ -624,13 +626,13 @@ void RtfReader::onControlWord(const Token& token) {
         if (state.dest == Dest::LegacyList && lists_.hasLegacy())
             lists_.setLegacyIndent(twipsToPx(std::clamp(param, 0, 1000000)));
         break;
-    case Cw::kPnf: state.chr.font = std::max(0, param); break;
+    case Cw::kPnf: state.changeChar().font = std::max(0, param); break;
 
     // Pictures.
     case Cw::kPngblip: case Cw::kJpegblip: case Cw::kEmfblip: case Cw::kWmetafile: case Cw::kDibitmap:
     case Cw::kWbitmap: case Cw::kMacpict: case Cw::kPmmetafile: case Cw::kPicw: case Cw::kPich: case Cw::kPicwgoal:
     case Cw::kPichgoal: case Cw::kPicscalex: case Cw::kPicscaley: case Cw::kWbmbitspixel: case Cw::kWbmwidthbytes:
-        if (state.dest == Dest::Picture) picture().applyWord(word->id, param);
+        if (state.dest == Dest::Picture) picture().applyWord(word, param);
         break;
 
     // Notes.
@@ -672,8 +674,7 @@ void RtfReader::onDestination(Cw word) {
     case Cw::kFldrslt: {
         FieldInstruction field = parseFieldInstruction(fields_[size_t(state.field)].instruction);
         if (field.kind == FieldInstruction::Kind::Hyperlink) {
-            state.link = builder_.addLink(field.target);
-            state.textStyleCache = -1;  // link styles differ
+            state.setLink(builder_.addLink(field.target));
         } else if (field.kind == FieldInstruction::Kind::Symbol) {
             insertSymbolField(field);
             skipGroup();  // the result repeats the character
@@ -687,7 +688,7 @@ void RtfReader::onDestination(Cw word) {
         if (const int story = builder_.beginNote(); story >= 0) {
             state.story = story;
             state.resetPara();
-            state.link = -1;
+            state.setLink(-1);
         } else {
             skipGroup();
         }
@@ -701,7 +702,7 @@ void RtfReader::onDestination(Cw word) {
         break;
     case Cw::kListoverride:
         lists_.beginOverride();
-        state.para.listOverride = 0;
+        state.changePara().listOverride = 0;
         break;
     case Cw::kPn:
         state.resetChar();  // \pnf names the marker font; the body's font is not it

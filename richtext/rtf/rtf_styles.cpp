@@ -121,12 +121,12 @@ int StyleMapper::textStyleFor(TextStyle wanted, bool inLink) {
 }
 
 int StyleMapper::resolveTextStyle(GroupState& state) {
-    const bool inLink = state.link >= 0;
-    StyleMemo& memo = styleMemo_[hashCharFormat(state.chr, inLink) % styleMemo_.size()];
-    if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr)) {
-        memo.chr = state.chr;
+    const bool inLink = state.link() >= 0;
+    StyleMemo& memo = styleMemo_[hashCharFormat(state.chr(), inLink) % styleMemo_.size()];
+    if (memo.styleNo < 0 || memo.inLink != inLink || !(memo.chr == state.chr())) {
+        memo.chr = state.chr();
         memo.inLink = inLink;
-        memo.styleNo = textStyleFor(wantedTextStyle(state.chr), inLink);
+        memo.styleNo = textStyleFor(wantedTextStyle(state.chr()), inLink);
     }
     state.textStyleCache = memo.styleNo;
     state.styleGeneration = styleGeneration_;
@@ -139,7 +139,7 @@ void StyleMapper::forgetResolvedStyles() {
 }
 
 int StyleMapper::resolveParaStyle(GroupState& state) {
-    const ParaFormat& para = state.para;
+    const ParaFormat& para = state.para();
     ParaStyle wanted;
     wanted.alignment = para.alignment;
     wanted.firstIndent = twipsToPx(para.firstIndent);

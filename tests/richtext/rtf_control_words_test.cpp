@@ -1,5 +1,7 @@
 // The control-word table's lookup: its hash index must find every word it holds, and only those.
 #include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_destinations.h"
+#include "richtext/rtf/rtf_format_words.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,17 @@ TEST(RtfControlWords, EveryWordIsFoundByItsNameAndNothingElse) {
     }
     for (const char* unknown : {"", "B", "PAR", "parx", "zzzz", "fonttbll", "a-very-long-name-of-no-word"})
         EXPECT_FALSE(findControlWord(unknown).has_value()) << unknown;
+}
+
+// The reader dispatches on a word's class: a format word without its row, or a row whose word is of
+// another class, would never be applied.
+TEST(RtfControlWords, ClassesMatchTheFormatAndDestinationTables) {
+    for (const ControlWord& word : allControlWords()) {
+        EXPECT_EQ(word.handling == CwClass::Format, rtf::findFormatRow(word.id) != nullptr) << word.name;
+        EXPECT_TRUE(!rtf::findDestination(word.id) || word.handling == CwClass::Destination) << word.name;
+    }
+    EXPECT_EQ(findControlWord("par")->handling, CwClass::Special);
+    EXPECT_EQ(findControlWord("b")->handling, CwClass::Format);
 }
 
 }  // namespace
