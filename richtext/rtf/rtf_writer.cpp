@@ -13,7 +13,6 @@ namespace jov::richtext {
 
 namespace {
 
-constexpr int kMaxDepth = 64;      // tables in tables and notes; deeper content is left out
 constexpr int kDefaultCellWidth = 96;  // pixels, for a cell without a width of its own
 
 // A quoted argument of a field instruction: backslashes and quotes escaped with a backslash.
@@ -402,7 +401,8 @@ private:
         if (item.payload < 0 || size_t(item.payload) >= document.notes.size()) return;
         const Note& note = document.notes[size_t(item.payload)];
         body_ += note.kind == NoteKind::Endnote ? "{\\footnote\\ftnalt " : "{\\footnote ";
-        if (note.content && depth < kMaxDepth) writeDocument(*note.content, DocumentRange::whole(*note.content), 0, depth + 1);
+        if (note.content && depth < kMaxNesting)
+            writeDocument(*note.content, DocumentRange::whole(*note.content), 0, depth + 1);
         body_ += "}";
     }
 
@@ -439,7 +439,8 @@ private:
         }
     }
 
-    // `level` is the table's nesting level: 1 in the body, 2 in a cell of a table, ...
+    // `level` is the table's nesting level: 1 in the body, 2 in a cell of a table, ...; `depth` is
+    // how deep the document holding it nests, its cells lying one below.
     void writeTable(const Table& table, int level, int depth) {
         for (const TableRow& row : table.rows) {
             if (row.cells.empty()) continue;
@@ -448,7 +449,7 @@ private:
                 body_ += "\r\n";
             }
             for (const TableCell& cell : row.cells) {
-                const bool wroteParagraph = cell.content && depth < kMaxDepth &&
+                const bool wroteParagraph = cell.content && depth < kMaxNesting &&
                     writeDocument(*cell.content, DocumentRange::whole(*cell.content), level, depth + 1);
                 if (!wroteParagraph) {
                     word("\\pard\\intbl");
@@ -488,8 +489,8 @@ private:
                     writeParaProps(document, item, tableLevel);
                     writeBookmark(document, checkpointNo);
                 }
-                if (item.payload >= 0 && size_t(item.payload) < document.tables.size() && depth < kMaxDepth) {
-                    writeTable(document.tables[size_t(item.payload)], tableLevel + 1, depth + 1);
+                if (item.payload >= 0 && size_t(item.payload) < document.tables.size() && depth < kMaxNesting) {
+                    writeTable(document.tables[size_t(item.payload)], tableLevel + 1, depth);
                 }
                 continue;
             }

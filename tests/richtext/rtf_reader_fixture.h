@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,5 +87,17 @@ inline std::vector<const Item*> textItems(const Document& doc) {
 }
 
 inline std::string utf8(std::u16string_view text) { return utf16ToUtf8(text); }
+
+// How deep the documents in table cells and notes nest below `doc` (0: none).
+inline int nestingOf(const Document& doc) {
+    int deepest = 0;
+    for (const Note& note : doc.notes)
+        if (note.content) deepest = std::max(deepest, 1 + nestingOf(*note.content));
+    for (const Table& table : doc.tables)
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells)
+                if (cell.content) deepest = std::max(deepest, 1 + nestingOf(*cell.content));
+    return deepest;
+}
 
 }  // namespace jov::richtext::rtf_fixture

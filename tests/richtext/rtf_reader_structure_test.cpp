@@ -361,6 +361,29 @@ TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) 
     EXPECT_TRUE(ignored.doc.checkpoints.empty());
 }
 
+TEST(RtfReaderNotesAndBookmarks, NotesAndTheirTablesNestNoDeeperThanDocumentsDo) {
+    auto notes = [](int count) {
+        std::string rtf = "{\\rtf1 ";
+        for (int i = 0; i < count; ++i) rtf += "a{\\footnote ";
+        return rtf + "z" + std::string(size_t(count), '}') + "}";
+    };
+    const struct {
+        std::string rtf;
+        int nesting;
+        const char* point;
+    } kCases[] = {
+        {"{\\rtf1\\pard\\intbl\\itap3 x{\\footnote\\pard\\intbl\\itap2 y}}", 6, "within the limit"},
+        {notes(kMaxNesting + 4), kMaxNesting, "notes in notes"},
+        {"{\\rtf1\\pard\\intbl\\itap99 x{\\footnote n}}", kMaxNesting, "a note in the deepest cell is left out"},
+        {"{\\rtf1\\pard\\intbl\\itap10 x{\\footnote\\pard\\intbl\\itap10 y}}", kMaxNesting, "tables in a note"},
+    };
+    for (const auto& c : kCases) {
+        Loaded loaded = load(c.rtf);
+        EXPECT_TRUE(loaded.result.ok()) << c.point;
+        EXPECT_EQ(nestingOf(loaded.doc), c.nesting) << c.point;
+    }
+}
+
 TEST(RtfReaderLists, ListsAreMatchedOrAppendedAndNumbered) {
     // A Symbol bullet at 24 px like the sheet's "Bullets", and a numbered list with two levels.
     const std::string rtf =

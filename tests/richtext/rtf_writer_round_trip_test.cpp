@@ -7,6 +7,7 @@
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rtf/rtf_writer.h"
+#include "rtf_reader_fixture.h"
 #include "writer_fixtures.h"
 
 namespace jov::richtext {
@@ -85,6 +86,33 @@ TEST(RtfRoundTrip, SheetStylesAreReusedNotAppended) {
     ASSERT_EQ(back.document.items.size(), 2u);
     EXPECT_EQ(back.document.items[0].styleNo, int(fixtures::kHeading));
     EXPECT_EQ(back.document.items[1].paraNo, int(fixtures::kLeft));
+}
+
+TEST(RtfRoundTrip, ContentNestedTooDeepIsLeftOut) {
+    // Documents `depth` deep, each holding the next in a note or in a table's only cell.
+    auto nested = [](int depth, bool inTables) {
+        auto make = [inTables](int level, auto& self) -> std::unique_ptr<Document> {
+            auto doc = fixtures::cellWith(u"x");
+            if (level == 0) return doc;
+            if (inTables) {
+                Table table;
+                table.rows.emplace_back().cells.push_back(fixtures::cell(self(level - 1, self), 50));
+                doc->tables.push_back(std::move(table));
+                doc->appendItem(ItemKind::Table, -1, 0, true, 0);
+            } else {
+                doc->notes.push_back(Note{NoteKind::Footnote, self(level - 1, self)});
+                doc->appendItem(ItemKind::NoteReference, fixtures::kNormal, fixtures::kLeft, false, 0);
+                doc->extendLastText(u"1");
+            }
+            return doc;
+        };
+        return make(depth, make);
+    };
+    for (const bool inTables : {false, true}) {
+        const std::unique_ptr<Document> document = nested(kMaxNesting + 4, inTables);
+        const ReadBack back = roundTrip(*document, DocumentRange::whole(*document), fixtures::writerSheet());
+        EXPECT_EQ(rtf_fixture::nestingOf(back.document), kMaxNesting) << (inTables ? "tables" : "notes");
+    }
 }
 
 }  // namespace
