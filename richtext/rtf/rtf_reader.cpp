@@ -1,14 +1,12 @@
-// The dispatcher of the RTF reader: takes tokens from the tokenizer, classifies control words by
-// the table, and keeps an explicit stack of group states (never recursion). Text collects into a
-// pending run that is placed into the document whenever the formatting may change.
+// The dispatcher of the RTF reader: takes tokens from the tokenizer and keeps an explicit stack of
+// group states (never recursion). A control word goes where its class in the table says: to its row
+// of the format or the destination table, into the text as a character, or to the code here for the
+// special words. Text collects into a pending run that the document builder places whenever the
+// formatting may change.
 #include "richtext/rtf/rtf_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "richtext/encoding/canonical_composition.h"
