@@ -155,6 +155,14 @@ TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
         EXPECT_EQ(items[1]->styleNo, 5);
         EXPECT_EQ(loaded.sheet.textCount(), 12);
     }
+    {  // a note in a link's text is no part of the link, nor styled as one
+        Loaded loaded = load(doc(link("{\\f0\\fs20 here{\\footnote note}}")));
+        ASSERT_EQ(loaded.doc.notes.size(), 1u);
+        auto items = textItems(*loaded.doc.notes[0].content);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->styleNo, 0);
+        EXPECT_EQ(items[0]->linkNo, -1);
+    }
     {  // a bookmark link keeps its anchor
         Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK \\\\l \"part2\"}{\\fldrslt go}}"));
         ASSERT_EQ(loaded.doc.linkTargets.size(), 1u);
