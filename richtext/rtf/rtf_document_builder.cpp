@@ -78,7 +78,10 @@ void DocumentBuilder::placeRun(std::u16string& run) {
     run.clear();
 }
 
-void DocumentBuilder::appendRun(std::u16string_view run, int styleNo) { appendTextItem(prepareSink(), run, styleNo); }
+void DocumentBuilder::appendRun(std::u16string_view run, TextStyle wanted) {
+    Sink& sink = prepareSink();  // which may end paragraphs, and find their styles, first
+    appendTextItem(sink, run, styles_.textStyleFor(std::move(wanted), top().link() >= 0));
+}
 
 // Marks that a formatting change parted from their letter join the letter's item, compose with it
 // and take its format: the view cannot draw one letter in two formats, and a mark drawn alone

@@ -51,9 +51,9 @@ public:
     void begin(size_t inputSize);
     void setInputRead(size_t offset) { inputRead_ = offset; }
 
-    // Text: `run` (emptied) joins the current paragraph; a run of its own style.
+    // Text: `run` (emptied) joins the current paragraph; a run of a style of its own.
     void placeRun(std::u16string& run);
-    void appendRun(std::u16string_view run, int styleNo);
+    void appendRun(std::u16string_view run, TextStyle wanted);
     void endParagraph();
     void pageBreak();  // \page: in the main story's body only
 

@@ -260,7 +260,7 @@ void RtfReader::insertSymbolField(const FieldInstruction& field) {
         if (is(u"Symbol") || is(u"Wingdings")) wanted.charset = kSymbolCharset;
     }
     char16_t c = field.character;
-    builder_.appendRun(std::u16string_view(&c, 1), styles_.textStyleFor(std::move(wanted), top().link() >= 0));
+    builder_.appendRun(std::u16string_view(&c, 1), std::move(wanted));
 }
 
 void RtfReader::insertSequenceField(const FieldInstruction& field) {
@@ -280,7 +280,7 @@ void RtfReader::insertSequenceField(const FieldInstruction& field) {
     }
     if (field.hidden) return;
     const std::u16string text = formatCounter(field.numbering, value);
-    builder_.appendRun(text, styles_.textStyleFor(styles_.wantedTextStyle(top().chr()), top().link() >= 0));
+    builder_.appendRun(text, styles_.wantedTextStyle(top().chr()));
 }
 
 void RtfReader::applyBorderStyle(BorderStyle style) {
