@@ -28,7 +28,7 @@ void TForm2::componentsCreated() {
 void TForm2::FormCreate() { loadIntroduction(); }
 
 void TForm2::loadIntroduction() {
-    if (auto* view = RichViewEdit1 ? static_cast<richtext::RichView*>(RichViewEdit1->castTo(richtext::RichView::kKind))
+    if (auto* view = RichViewEdit1 ? static_cast<widgets::RichViewControl*>(RichViewEdit1->castTo(widgets::RichViewControl::kKind))
                                    : nullptr)
         intro::loadIntroduction(*view, launch::programFolder(modulePath_));
 }

@@ -5,7 +5,7 @@
 
 #include "common/user_error.h"
 #include "forms/error_message.h"
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 
 namespace jov::forms {
 namespace {
@@ -13,14 +13,14 @@ namespace {
 std::u16string executablePath() {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return toUtf16(std::wstring_view(path, length));
+    return win::toUtf16(std::wstring_view(path, length));
 }
 
 }  // namespace
 
 void showErrorBox(HWND owner, std::u16string_view message) {
-    const std::wstring text = toWide(errorBoxText(message));
-    const std::wstring title = toWide(applicationTitle(executablePath()));
+    const std::wstring text = win::toWide(errorBoxText(message));
+    const std::wstring title = win::toWide(applicationTitle(executablePath()));
     MessageBoxW(owner, text.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
 }
 

@@ -7,7 +7,7 @@
 #include "forms/focus_order.h"
 #include "forms/layout_values.h"
 #include "forms/win/error_box.h"
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 #include "forms/win/window_placement.h"
 
 namespace jov::forms {
@@ -42,7 +42,7 @@ void Form::create(std::string_view layoutText) {
 
 void Form::createWindow() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring className = widen(layout_.className);
+    const std::wstring className = win::widen(layout_.className);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Form::windowProc;
@@ -56,7 +56,7 @@ void Form::createWindow() {
     const bool borderless = identifierOr(layout_, "BorderStyle", "bsSizeable") == "bsNone";
     const DWORD style = (borderless ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_APPWINDOW;
-    const std::wstring caption = toWide(stringOr(layout_, "Caption"));
+    const std::wstring caption = win::toWide(stringOr(layout_, "Caption"));
     CreateWindowExW(exStyle, className.c_str(), caption.c_str(), style, 0, 0, 0, 0, nullptr, nullptr, instance,
                     this);
     if (!hwnd_) throw UserError(u"Cannot create the main window");

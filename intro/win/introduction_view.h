@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "forms/win/control_registry.h"
-#include "richtext/win/rich_view.h"
+#include "widgets/win/rich_view_control.h"
 
 namespace jov::intro {
 
@@ -16,6 +16,6 @@ void registerIntroductionView(forms::ControlRegistry& registry);
 // RTF under the view's reading settings (RTFReadProperties), and lays the document out for the
 // view's width. A file that is missing, locked, empty or broken leaves what could be read, and no
 // message: the result is not examined.
-void loadIntroduction(richtext::RichView& view, std::u16string_view programFolder);
+void loadIntroduction(widgets::RichViewControl& control, std::u16string_view programFolder);
 
 }  // namespace jov::intro

@@ -15,7 +15,7 @@ using std::min;
 
 #include "common/user_error.h"
 #include "common/win/system_library.h"
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 #include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
@@ -36,7 +36,7 @@ std::u16string systemErrorText(DWORD code) {
     if (text) LocalFree(text);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
         message.pop_back();
-    return forms::toUtf16(message);
+    return win::toUtf16(message);
 }
 
 [[noreturn]] void throwCannotOpen() {

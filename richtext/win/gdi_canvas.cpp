@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/win/gdi.h"
-#include "forms/win/system_colors.h"
+#include "common/win/system_colors.h"
 
 namespace jov::richtext {
 namespace {
@@ -40,7 +40,7 @@ void GdiCanvas::reset() {
     begin();
 }
 
-COLORREF GdiCanvas::colorRef(Color color) const { return forms::toColorRef(colors_.resolve(color, 0)); }
+COLORREF GdiCanvas::colorRef(Color color) const { return win::toColorRef(colors_.resolve(color, 0)); }
 
 void GdiCanvas::fillRect(const Rect& rect, Color color) {
     if (rect.empty() || color.isNone()) return;

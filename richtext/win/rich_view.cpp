@@ -5,17 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "common/win/gdi.h"
 #include "common/win/paint_buffer.h"
 #include "common/win/system_library.h"
-#include "forms/layout_values.h"
-#include "forms/win/form.h"
-#include "forms/win/wide_string.h"
 #include "richtext/win/clipboard.h"
 #include "richtext/win/drag_source.h"
 #include "richtext/win/gdi_canvas.h"
-#include "richtext/win/style_sheet_component.h"
 #include "richtext/win/view_cursors.h"
 
 namespace jov::richtext {
@@ -98,14 +95,8 @@ int wheelScrollLines() {
 
 }  // namespace
 
-RichView::RichView(const forms::ComponentContext& context)
-    : Control(context.form, context.layout),
-      styleName_(forms::identifierOr(context.layout, "Style", "")),
-      accessibleName_(forms::toWide(forms::stringOr(context.layout, "AccessibleName"))) {
-    const bool framed = forms::identifierOr(context.layout, "BorderStyle", "bsSingle") == "bsSingle";
-    createWindow(context.parent, context.bounds(), WS_VISIBLE | WS_TABSTOP, framed ? WS_EX_CLIENTEDGE : 0);
-    openTheme();
-}
+RichView::RichView(RichViewHost& host, std::wstring accessibleName)
+    : host_(host), accessibleName_(std::move(accessibleName)) {}
 
 RichView::~RichView() {
     disconnectUia(uiaProvider_);
@@ -133,10 +124,7 @@ void RichView::paintThemedBorder() {
 }
 
 StyleSheet& RichView::styleSheet() {
-    if (!sheet_) {
-        auto* component = styleName_.empty() ? nullptr : form().find<StyleSheetComponent>(styleName_);
-        sheet_ = component ? &component->sheet() : &ownSheet_;
-    }
+    if (!sheet_) sheet_ = &host_.styleSheet();
     return *sheet_;
 }
 
@@ -217,7 +205,7 @@ void RichView::apply(const ViewActions& actions) {
         InvalidateRect(hwnd(), &area, FALSE);
     }
     // Last, since both may run a loop of their own (the error box, the drag).
-    if (actions.copy) form().runHandler([this] { copySelection(); });
+    if (actions.copy) host_.runReporting([this] { copySelection(); });
     if (actions.startDragOut) dragOut();
     followCaret();
 }
@@ -261,7 +249,7 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_NCPAINT: {
-        const LRESULT result = Control::handleMessage(message, wParam, lParam);  // scroll bars, classic edge
+        const LRESULT result = host_.defaultHandling(message, wParam, lParam);  // scroll bars, classic edge
         paintThemedBorder();
         return result;
     }
@@ -367,7 +355,7 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return Control::handleMessage(message, wParam, lParam);
+    return host_.defaultHandling(message, wParam, lParam);
 }
 
 }  // namespace jov::richtext

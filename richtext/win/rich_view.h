@@ -1,20 +1,22 @@
-// The read-only rich-text view as a Win32 control (class TRichViewEdit in the layout resource).
-// The window procedure turns each message into one call of the portable ViewController and carries
+// The read-only rich-text view in a Win32 window. The window's owner (the forms layer's control,
+// widgets/win/rich_view_control.h) hands it each message; it turns each into one call of the portable
+// ViewController and carries
 // out the actions that come back: capture, focus, scroll bars, the 100-ms auto-scroll timer, the
 // cursor, the refusal sound, copying to the clipboard, dragging the selection out, repainting.
 // Painting is double-buffered through GdiCanvas; when drawing fails the controller shows "Error: ..."
 // instead.
 // The single sunken border is the edit control's themed border when the system draws themes.
 //
-// The view owns its document. Its style sheet is the form's component that the Style setting names,
-// looked up when the view is first used (the sheet comes after the view in the layout).
+// The view owns its document. Its style sheet is the host's, asked for when the view is first used
+// (the form builds the sheet after the view).
 #pragma once
+#include <windows.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "forms/win/control.h"
-#include "forms/win/control_registry.h"
-#include "forms/win/system_colors.h"
+#include "common/win/system_colors.h"
 #include "richtext/document/document.h"
 #include "richtext/view/accessible_text.h"
 #include "richtext/view/text_range.h"
@@ -25,16 +27,31 @@
 
 namespace jov::richtext {
 
-class RichView : public forms::Control {
+// What the view gets from the window it lives in.
+class RichViewHost {
 public:
-    static constexpr forms::ComponentKind kKind{};
-    explicit RichView(const forms::ComponentContext& context);
-    ~RichView() override;
-    void* castTo(const forms::ComponentKind& kind) override {
-        return &kind == &kKind ? this : Control::castTo(kind);
-    }
+    virtual HWND window() const = 0;
+    virtual StyleSheet& styleSheet() = 0;
+    // Runs work that may throw (copying) and shows its failure to the user.
+    virtual void runReporting(const std::function<void()>& work) = 0;
+    // What the window does with a message the view leaves alone or passes on.
+    virtual LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
-    bool isTabStop() const override { return true; }
+protected:
+    ~RichViewHost() = default;
+};
+
+class RichView {
+public:
+    RichView(RichViewHost& host, std::wstring accessibleName);
+    ~RichView();
+    RichView(const RichView&) = delete;
+    RichView& operator=(const RichView&) = delete;
+
+    HWND hwnd() const { return host_.window(); }
+    // After the window is made: the themed border follows the visual style.
+    void windowCreated() { openTheme(); }
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What loading uses: empty the document, fill it (with the sheet, which loading may extend),
     // then lay it out for the current width, after which the view repaints.
@@ -43,10 +60,9 @@ public:
     StyleSheet& styleSheet();
     void format();
 
-    // A read-only document named by the layout's AccessibleName; its value is the document's text
-    // (richtext/win/rich_view_accessibility.cpp).
-    bool describeAccessible(forms::AccessibleFacts& facts) const override;
-    std::wstring accessibleValue() const override;
+    // For assistive technology the view is a read-only document with a name; its value is the
+    // document's text (richtext/win/rich_view_accessibility.cpp).
+    std::wstring accessibleValue() const;
     // What UI Automation's Text pattern reads (richtext/win/rich_view_uia.h): the text's ranges over
     // the layout as it is now, the selection's span, the offset under a client point, and where the
     // document's (0, 0) lies in client pixels.
@@ -55,9 +71,6 @@ public:
     TextSpan selectedSpan();
     size_t textOffsetAt(Point client);
     Point documentOrigin();
-
-protected:
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     ViewController& controller();
@@ -76,13 +89,12 @@ private:
     void dropCaret();
     const AccessibleText& accessibleText() const;
 
-    std::string styleName_;
-    StyleSheet ownSheet_;  // when Style names no sheet of the form
+    RichViewHost& host_;
     StyleSheet* sheet_ = nullptr;
     Document document_;
     GdiFontMetrics fonts_;
     PictureCache pictures_;
-    forms::SystemColors colors_;
+    win::SystemColors colors_;
     std::unique_ptr<ViewController> controller_;
 
     HANDLE theme_ = nullptr;  // the visual style's edit border (an HTHEME), when the system draws themes

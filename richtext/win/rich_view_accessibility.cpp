@@ -2,9 +2,7 @@
 // is the text that copying the whole document gives, and what UI Automation's Text pattern reads),
 // the hidden system caret that magnifiers and screen readers follow, and the events that tell them
 // the selection has changed.
-#include <oleacc.h>
-
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 #include "richtext/win/rich_view.h"
 
 namespace jov::richtext {
@@ -14,19 +12,12 @@ constexpr DWORD kEventObjectTextSelectionChanged = 0x8014;  // EVENT_OBJECT_TEXT
 
 }  // namespace
 
-bool RichView::describeAccessible(forms::AccessibleFacts& facts) const {
-    facts.name = accessibleName_;
-    facts.role = ROLE_SYSTEM_DOCUMENT;
-    facts.state = STATE_SYSTEM_READONLY;
-    return true;
-}
-
 const AccessibleText& RichView::accessibleText() const {
     if (!accessibleText_) accessibleText_ = std::make_unique<AccessibleText>(document_);
     return *accessibleText_;
 }
 
-std::wstring RichView::accessibleValue() const { return forms::toWide(accessibleText().text()); }
+std::wstring RichView::accessibleValue() const { return win::toWide(accessibleText().text()); }
 
 TextRanges RichView::textRanges() {
     ViewController& view = controller();
@@ -56,7 +47,7 @@ void RichView::followCaret() {
     const Selection& selection = controller_->selection();
     if (selection.anchor == reportedSelection_.anchor && selection.caret == reportedSelection_.caret) return;
     reportedSelection_ = selection;
-    forms::notifyAccessible(hwnd(), kEventObjectTextSelectionChanged);
+    NotifyWinEvent(kEventObjectTextSelectionChanged, hwnd(), OBJID_CLIENT, CHILDID_SELF);
     notifyUiaSelectionChanged(uiaProvider_);
 }
 

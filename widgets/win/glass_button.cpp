@@ -4,8 +4,8 @@
 #include "common/win/system_library.h"
 
 #include "forms/layout_values.h"
-#include "forms/win/system_colors.h"
-#include "forms/win/wide_string.h"
+#include "common/win/system_colors.h"
+#include "common/win/wide_string.h"
 #include "widgets/caption_layout.h"
 #include "widgets/glass_button_geometry.h"
 #include "widgets/win/gdiplus.h"
@@ -25,7 +25,7 @@ public:
     explicit GdiMeasure(HDC dc) : dc_(dc) {}
     int width(std::u16string_view text) const override {
         SIZE size{};
-        const std::wstring wide = forms::toWide(text);
+        const std::wstring wide = win::toWide(text);
         GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
         return size.cx;
     }
@@ -40,7 +40,7 @@ bool modifierDown() { return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL
 
 GlassButton::GlassButton(const forms::ComponentContext& context)
     : PaintedControl(context.form, context.layout),
-      caption_(forms::toWide(forms::stringOr(context.layout, "Caption"))),
+      caption_(win::toWide(forms::stringOr(context.layout, "Caption"))),
       font_(createFont(readLayoutFont(context.form, context.layout, "Font"))),
       fontColor_(forms::colorOr(context.layout, "Font.Color", Color::fromSystem(SystemColor::WindowText))),
       backColor_(forms::colorOr(context.layout, "BackColor", Color::fromRgb(0xA6CAF0))),
@@ -90,13 +90,13 @@ void GlassButton::paint(HDC dc) const {
 
         Gdiplus::GraphicsPath body;
         addRoundedRect(body, shape.body);
-        Gdiplus::SolidBrush bodyBrush(toGdiplusColor(forms::resolveColor(backColor_, 0), kBodyAlpha));
+        Gdiplus::SolidBrush bodyBrush(toGdiplusColor(win::resolveColor(backColor_, 0), kBodyAlpha));
         graphics.FillPath(&bodyBrush, &body);
 
         Gdiplus::Region bodyRegion(&body);
         graphics.SetClip(&bodyRegion);
         if (held_) paintGlow(graphics, shape.glow, area.right, area.bottom);
-        const uint32_t shine = forms::resolveColor(shineColor_, 0xFFFFFF);
+        const uint32_t shine = win::resolveColor(shineColor_, 0xFFFFFF);
         const Gdiplus::RectF shineRect = toGdiplusRect(shape.shine);
         if (shineRect.Height > 0 && shineRect.Width > 0) {
             Gdiplus::RectF span = shineRect;
@@ -110,12 +110,12 @@ void GlassButton::paint(HDC dc) const {
 
         Gdiplus::GraphicsPath inner;
         addRoundedRect(inner, shape.innerBorder);
-        Gdiplus::Pen innerPen(toGdiplusColor(forms::resolveColor(innerBorderColor_, 0)), 1);
+        Gdiplus::Pen innerPen(toGdiplusColor(win::resolveColor(innerBorderColor_, 0)), 1);
         graphics.DrawPath(&innerPen, &inner);
 
         Gdiplus::GraphicsPath outer;
         addRoundedRect(outer, shape.outerBorder);
-        Gdiplus::Pen outerPen(toGdiplusColor(forms::resolveColor(outerBorderColor_, 0)), 1);
+        Gdiplus::Pen outerPen(toGdiplusColor(win::resolveColor(outerBorderColor_, 0)), 1);
         graphics.DrawPath(&outerPen, &outer);
 
         if (showFocusRect_ && GetFocus() == hwnd()) {
@@ -137,7 +137,7 @@ void GlassButton::paintGlow(Gdiplus::Graphics& graphics, const RectF& glow, int 
     Gdiplus::BitmapData data{};
     const Gdiplus::Rect all(0, 0, width, height);
     if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
-    const uint32_t color = forms::resolveColor(glowColor_, 0);
+    const uint32_t color = win::resolveColor(glowColor_, 0);
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
         for (int x = 0; x < width; ++x) {
@@ -156,7 +156,7 @@ void GlassButton::paintCaption(HDC dc, const RECT& area) const {
     if (caption_.empty()) return;
     const win::SelectedObject font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, forms::toColorRef(forms::resolveColor(fontColor_, 0)));
+    SetTextColor(dc, win::toColorRef(win::resolveColor(fontColor_, 0)));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const GdiMeasure measure(dc);
@@ -164,7 +164,7 @@ void GlassButton::paintCaption(HDC dc, const RECT& area) const {
     const Box box{area.left, area.top, area.right - area.left, area.bottom - area.top};
     const RECT clip = forms::clientRect(hwnd());
     for (const CaptionLine& line : layoutCaption(text, box, metrics.tmHeight, measure)) {
-        const std::wstring wide = forms::toWide(line.text);
+        const std::wstring wide = win::toWide(line.text);
         ExtTextOutW(dc, line.x, line.y, ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
     }
 }

@@ -1,7 +1,7 @@
 #include "widgets/win/layout_font.h"
 
 #include "forms/layout_values.h"
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 
 namespace jov::widgets {
 
@@ -9,7 +9,7 @@ LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& la
     const std::string base(prefix);
     LayoutFont font;
     const std::u16string name = forms::stringOr(layout, base + ".Name", u"Tahoma");
-    font.name = forms::toWide(name);
+    font.name = win::toWide(name);
     font.height = form.scale(forms::integerOr(layout, base + ".Height", -11));
     font.bold = forms::hasSetMember(layout, base + ".Style", "fsBold");
     font.italic = forms::hasSetMember(layout, base + ".Style", "fsItalic");

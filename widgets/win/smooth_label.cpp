@@ -3,8 +3,8 @@
 #include <oleacc.h>
 
 #include "forms/layout_values.h"
-#include "forms/win/system_colors.h"
-#include "forms/win/wide_string.h"
+#include "common/win/system_colors.h"
+#include "common/win/wide_string.h"
 #include "widgets/gradient.h"
 #include "widgets/win/text_mask.h"
 
@@ -12,7 +12,7 @@ namespace jov::widgets {
 
 SmoothLabel::SmoothLabel(const forms::ComponentContext& context)
     : PaintedControl(context.form, context.layout),
-      text_(forms::toWide(forms::stringOr(context.layout, "Caption.Text"))),
+      text_(win::toWide(forms::stringOr(context.layout, "Caption.Text"))),
       font_(readLayoutFont(context.form, context.layout, "Caption.Font")),
       colorStart_(forms::colorOr(context.layout, "Caption.ColorStart", Color::fromRgb(0))),
       colorEnd_(forms::colorOr(context.layout, "Caption.ColorEnd", colorStart_)) {
@@ -49,7 +49,7 @@ void SmoothLabel::paint(HDC dc) const {
     }
 
     // The gradient runs over the height of the text's line, not of the label.
-    const uint32_t start = forms::resolveColor(colorStart_, 0), end = forms::resolveColor(colorEnd_, 0);
+    const uint32_t start = win::resolveColor(colorStart_, 0), end = win::resolveColor(colorEnd_, 0);
     mask.colorize([&](int y) { return blendColor(start, end, y - top, extent.cy); });
     mask.blendOnto(dc);
 }

@@ -3,13 +3,13 @@
 #include <oleacc.h>
 
 #include "forms/layout_values.h"
-#include "forms/win/system_colors.h"
+#include "common/win/system_colors.h"
 
 namespace jov::widgets {
 
 SmoothPanel::SmoothPanel(const forms::ComponentContext& context) : PaintedControl(context.form, context.layout) {
     auto color = [&](std::string_view name, uint32_t fallback) {
-        return forms::resolveColor(forms::colorOr(context.layout, name), fallback);
+        return win::resolveColor(forms::colorOr(context.layout, name), fallback);
     };
     fill_.color = color("Fill.Color", 0xFFFFFF);
     fill_.colorTo = color("Fill.ColorTo", fill_.color);
@@ -28,11 +28,11 @@ void SmoothPanel::paint(HDC dc) const {
     const RECT area = forms::clientRect(hwnd());
     const HGDIOBJ previous = SelectObject(dc, GetStockObject(DC_BRUSH));
     for (int y = 0; y < area.bottom; ++y) {
-        SetDCBrushColor(dc, forms::toColorRef(mirroredGradientRow(fill_, y, area.bottom)));
+        SetDCBrushColor(dc, win::toColorRef(mirroredGradientRow(fill_, y, area.bottom)));
         PatBlt(dc, 0, y, area.right, 1, PATCOPY);
     }
     if (!border_.isNone()) {
-        SetDCBrushColor(dc, forms::toColorRef(forms::resolveColor(border_, 0)));
+        SetDCBrushColor(dc, win::toColorRef(win::resolveColor(border_, 0)));
         FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
     SelectObject(dc, previous);

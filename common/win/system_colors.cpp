@@ -1,6 +1,6 @@
-#include "forms/win/system_colors.h"
+#include "common/win/system_colors.h"
 
-namespace jov::forms {
+namespace jov::win {
 namespace {
 
 int colorIndex(SystemColor color) {
@@ -33,4 +33,4 @@ uint32_t SystemColors::systemColor(SystemColor color) const {
 
 uint32_t resolveColor(Color color, uint32_t fallback) { return SystemColors{}.resolve(color, fallback); }
 
-}  // namespace jov::forms
+}  // namespace jov::win

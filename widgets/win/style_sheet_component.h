@@ -5,7 +5,7 @@
 #include "forms/win/control.h"
 #include "richtext/style/style_sheet.h"
 
-namespace jov::richtext {
+namespace jov::widgets {
 
 class StyleSheetComponent : public forms::Component {
 public:
@@ -14,10 +14,10 @@ public:
     void* castTo(const forms::ComponentKind& kind) override {
         return &kind == &kKind ? this : Component::castTo(kind);
     }
-    StyleSheet& sheet() { return sheet_; }
+    richtext::StyleSheet& sheet() { return sheet_; }
 
 private:
-    StyleSheet sheet_;
+    richtext::StyleSheet sheet_;
 };
 
-}  // namespace jov::richtext
+}  // namespace jov::widgets

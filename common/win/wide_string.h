@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace jov::forms {
+namespace jov::win {
 
 std::wstring widen(std::string_view utf8);
 std::wstring toWide(std::u16string_view utf16);
 std::u16string toUtf16(std::wstring_view wide);
 
-}  // namespace jov::forms
+}  // namespace jov::win

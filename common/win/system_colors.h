@@ -5,7 +5,7 @@
 
 #include "common/color.h"
 
-namespace jov::forms {
+namespace jov::win {
 
 class SystemColors : public ColorResolver {
 public:
@@ -19,4 +19,4 @@ constexpr COLORREF toColorRef(uint32_t rgb) {
 // A layout colour as #RRGGBB, system colours resolved now.
 uint32_t resolveColor(Color color, uint32_t fallback);
 
-}  // namespace jov::forms
+}  // namespace jov::win

@@ -1,10 +1,10 @@
-#include "forms/win/wide_string.h"
+#include "common/win/wide_string.h"
 
 #include <windows.h>
 
 #include "common/utf8.h"
 
-namespace jov::forms {
+namespace jov::win {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide strings are UTF-16");
 
@@ -18,4 +18,4 @@ std::u16string toUtf16(std::wstring_view wide) {
     return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
 }
 
-}  // namespace jov::forms
+}  // namespace jov::win
