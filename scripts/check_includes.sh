@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
 # Checks the include lines of the tree against its layering, and names every line that breaks it:
 #   1. outside a win/ folder no file includes a Windows header (Win32, COM, GDI, GDI+) or a header
-#      from a win/ folder, which would bring one in; the Windows programs listed below are Windows
-#      code through and through and are left out. Likewise POSIX and X11 headers stay in posix/
-#      folders (the code page converter outside Windows);
-#   2. the rich-text core (richtext/ outside win/) includes nothing of the application (intro/, forms/,
-#      app/, widgets/, launch/); richtext/win/, the view as a control of the forms layer, may include
-#      forms/ but never intro/, app/ or widgets/.
+#      from a win/ folder, which would bring one in: Windows programs (the launcher's entry, the
+#      stand-in, the test helpers) live in win/ folders too. Likewise POSIX and X11 headers stay in
+#      posix/ folders (the code page converter outside Windows);
+#   2. nothing under richtext/, its win/ folder included, includes the application (intro/, forms/,
+#      app/, widgets/, launch/): the view's control of the forms layer lives in widgets/win/.
 # Usage: scripts/check_includes.sh [ROOT]   (default: the checkout this script lies in)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 cd "$root"
-
-# Whole folders that are Windows programs: the launcher's entry and main window, the stand-in, the
-# accessibility probe and the end-to-end tests' helper programs.
-windows_programs='^(app|tools/standin|tools/accessibility_probe|tests/e2e)/'
 
 # Windows headers: Win32 and its COM, GDI and GDI+ families, by name.
 windows='#[[:space:]]*include[[:space:]]*[<"]('
@@ -39,14 +34,11 @@ mapfile -t sources < <(find . \( -path ./build -o -path ./.git \) -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.c' \) -print | sed 's|^\./||' | sort)
 portable=()
 not_posix=()
-core=()
-view=()
+richtext=()
 for file in "${sources[@]}"; do
-  [[ $file =~ (^|/)win/ || $file =~ $windows_programs ]] || portable+=("$file")
+  [[ $file =~ (^|/)win/ ]] || portable+=("$file")
   [[ $file =~ (^|/)posix/ ]] || not_posix+=("$file")
-  if [[ $file == richtext/* ]]; then
-    if [[ $file == richtext/win/* ]]; then view+=("$file"); else core+=("$file"); fi
-  fi
+  if [[ $file == richtext/* ]]; then richtext+=("$file"); fi
 done
 
 if [ ${#portable[@]} -gt 0 ]; then
@@ -54,17 +46,13 @@ if [ ${#portable[@]} -gt 0 ]; then
   report "a win/ header outside win/" < <(grep -HnE "$win_header" "${portable[@]}" || true)
 fi
 report "a POSIX header outside posix/" < <(grep -HnE "$posix" "${not_posix[@]}" || true)
-if [ ${#core[@]} -gt 0 ]; then
-  report "the rich-text core includes the application" < <(
-    grep -HnE '#[[:space:]]*include[[:space:]]*"(intro|forms|app|widgets|launch)/' "${core[@]}" || true)
-fi
-if [ ${#view[@]} -gt 0 ]; then
-  report "the rich-text view includes the application" < <(
-    grep -HnE '#[[:space:]]*include[[:space:]]*"(intro|app|widgets|launch)/' "${view[@]}" || true)
+if [ ${#richtext[@]} -gt 0 ]; then
+  report "the rich text includes the application" < <(
+    grep -HnE '#[[:space:]]*include[[:space:]]*"(intro|forms|app|widgets|launch)/' "${richtext[@]}" || true)
 fi
 
 if [ $faults -gt 0 ]; then
   echo "$faults include line(s) break the layering"
   exit 1
 fi
-echo "Include lines: ${#portable[@]} portable files without platform headers, ${#core[@]} rich-text core and ${#view[@]} view files within their layer"
+echo "Include lines: ${#portable[@]} portable files without platform headers, ${#richtext[@]} rich-text files within their layer"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Command 2: builds everything and runs every test, as CI does.
 #   1. installs what is missing (scripts/deps.sh), and checks the include lines against the layering
-#      (scripts/check_includes.sh: no platform header outside win/, the rich-text core on its own)
-#   2. builds JOV10S.exe for win32 (the shipped program) and win64, and checks both files' kind and
-#      imports (scripts/check_imports.sh)
+#      (scripts/check_includes.sh: no platform header outside win/, rich text without the application)
+#   2. builds JOV10S.exe for win32 (the shipped program) and win64 (with the stand-in and the end-to-end
+#      tests' helper programs), and checks both files' kind and imports (scripts/check_imports.sh)
 #   3. builds the native tree with the end-to-end tests registered against build/win64/JOV10S.exe,
 #      and runs all its tests with CTest: the unit tests (label unit) and the Wine ones (label e2e)
 #   4. builds the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer and runs them

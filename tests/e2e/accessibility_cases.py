@@ -8,7 +8,7 @@ import subprocess
 import time
 import unicodedata
 
-from wine_desktop import WINE64, StandinLog, check, end_process, wine_environment
+from wine_desktop import WINE64, StandinLog, check, end_process, helper, wine_environment
 
 ROLE_CLIENT, ROLE_DIALOG, ROLE_GROUPING, ROLE_STATIC_TEXT, ROLE_PUSH_BUTTON, ROLE_DOCUMENT = 10, 18, 20, 41, 43, 15
 TITLE = "PHẦN MỀM KẾ TOÁN HCSN JOV 10.0"
@@ -40,8 +40,7 @@ class Probe:
     """Runs the probe against the launcher on the case's display and prefix."""
 
     def __init__(self, case):
-        self.exe = case.args.probe
-        check(self.exe and os.path.isfile(self.exe), f"no accessibility probe at {self.exe!r}")
+        self.exe = helper(case, "accessibility_probe.exe")
         self.env = wine_environment(case.args.prefix, case.display.name)
         self.log = os.path.join(case.artifacts, "probe.txt")
         if os.path.exists(self.log):

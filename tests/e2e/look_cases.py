@@ -13,7 +13,7 @@ import subprocess
 import time
 
 from view_cases import window_image
-from wine_desktop import WINE64, build_helper, check, colour_near, hex_colour, wine_environment, windows_path
+from wine_desktop import WINE64, check, colour_near, helper, hex_colour, wine_environment, windows_path
 
 # The layout resource's colours.
 PANEL = (0xC4CAF7, 0xA3ADF3, 0xA3ADF3, 0xC1C8F7)  # Fill.Color, ColorTo, ColorMirror, ColorMirrorTo
@@ -76,7 +76,7 @@ def along(pixel, start, end):
 
 def system_colours(case):
     """The prefix's own menu-highlight and desktop colours, as the launcher reads them."""
-    probe = build_helper(case, "system_colours.cpp")
+    probe = helper(case, "system_colours.exe")
     output = os.path.join(case.temp, "colours.txt")
     done = subprocess.run([WINE64, probe, windows_path(output)], env=wine_environment(case.args.prefix, case.display.name),
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of JOV10S.exe (win64) under Wine: one case per run, named on the command line.
 
-  run_e2e.py <case> --launcher JOV10S.exe --standin standin.exe [--probe accessibility_probe.exe]
-             --demo-dir demo/ --prefix DIR --artifacts DIR
+  run_e2e.py <case> --launcher JOV10S.exe --standin standin.exe --helpers build/win64/e2e
+             --demo-dir demo/ --source-dir . --prefix DIR --artifacts DIR
 
 Each case lays out its own medium in a temporary folder, starts the launcher on its own Xvfb display
 and checks what the user would see or cause: the window's place and colours, what the buttons start
@@ -20,9 +20,9 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts")]
 import make_medium  # noqa: E402
-from wine_desktop import (WINDOW_NAME, WORK_AREA, Display, Failure, LauncherRun, StandinLog, build_helper,  # noqa: E402
-                          check, colour_near, end_process, hex_colour, prepare_prefix, split_command_line, wait_until,
-                          windows_path)
+from wine_desktop import (WINDOW_NAME, WORK_AREA, Display, Failure, LauncherRun, StandinLog, helper,  # noqa: E402
+                          check, colour_near, end_process, hex_colour, missing_helpers, prepare_prefix,
+                          split_command_line, wait_until, windows_path)
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 743, 449
 
@@ -316,7 +316,7 @@ def case_show_commands(case):
     with open(os.path.join(case.artifacts, "openbox.log"), "ab") as log:
         manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=case.display.name),
                                    stdout=log, stderr=subprocess.STDOUT)
-    starter = build_helper(case, "show_command_starter.cpp", "-mwindows")
+    starter = helper(case, "show_command_starter.exe")
     try:
         wait_until(lambda: case.display.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check_result=False)
                    .count("window id"), 20, "the window manager")
@@ -391,13 +391,11 @@ def main(argv):
     parser.add_argument("case", choices=["prefix", *CASES])
     parser.add_argument("--launcher", required=True)
     parser.add_argument("--standin", required=True)
-    parser.add_argument("--probe", help="the accessibility probe, for the accessibility case")
+    parser.add_argument("--helpers", required=True, help="the win64 build's e2e/ folder of helper programs")
     parser.add_argument("--demo-dir", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--artifacts", required=True)
-    parser.add_argument("--planted-dll", help="the marker DLL that trust cases plant beside the launcher")
-    parser.add_argument("--throwing-window", help="the program whose guarded window procedure throws")
     args = parser.parse_args(argv)
     listed = listed_cases()
     unlisted, unknown = sorted(set(CASES) - set(listed)), sorted(set(listed) - set(CASES))
@@ -416,6 +414,11 @@ def main(argv):
         if not os.path.isfile(path):
             print(f"missing {path}", file=sys.stderr)
             return 1
+    missing = missing_helpers(args.helpers)
+    if missing:
+        print(f"missing helper programs in {args.helpers}: {', '.join(missing)} (built by the win64 preset)",
+              file=sys.stderr)
+        return 1
 
     temp = tempfile.mkdtemp(prefix=f"jov-e2e-{args.case}-")
     case = Case(args, args.case, temp)

@@ -5,7 +5,7 @@ that the system lacks costs the looks it gives, never the program. Run through r
 import os
 import shutil
 
-from wine_desktop import StandinLog, check
+from wine_desktop import StandinLog, check, helper
 
 GUIDE, EXIT = (113, 104), (113, 319)  # button centres in window coordinates
 GUIDE_READER = "PdfFiles\\FoxitReader\\Foxit Reader.exe"
@@ -38,10 +38,10 @@ def use_and_exit(case, medium, extra_env):
 def case_planted_dlls(case):
     """A marker DLL under each name beside the launcher, native DLLs preferred: none is loaded, and
     the launcher shows, opens the guide and exits as usual."""
-    check(case.args.planted_dll, "--planted-dll is needed")
+    planted = helper(case, "planted.dll")
     medium = case.medium()
     for name in PLANTED:
-        shutil.copy(case.args.planted_dll, os.path.join(medium, f"{name}.dll"))
+        shutil.copy(planted, os.path.join(medium, f"{name}.dll"))
     try:
         use_and_exit(case, medium, overrides(PLANTED, "n,b"))
     finally:  # a planted DLL may be why the launcher did not work: say so either way
@@ -59,10 +59,10 @@ def case_guarded_window(case):
     """A window procedure guarded as the launcher's are throws on every click (out of memory, then
     a plain error): each click shows the error box, titled after the program's file name, and once
     it is closed the program goes on; Alt+F4 then ends it with code 0."""
-    check(case.args.throwing_window, "--throwing-window is needed")
+    throwing = helper(case, "throwing_window.exe")
     folder = os.path.join(case.temp, "guarded")
     os.makedirs(folder)
-    shutil.copy(case.args.throwing_window, os.path.join(folder, "JOV10S.exe"))
+    shutil.copy(throwing, os.path.join(folder, "JOV10S.exe"))
     run = case.start(folder)
     for click in (1, 2):
         run.click(300, 200)

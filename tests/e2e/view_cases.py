@@ -10,7 +10,7 @@ import time
 import unicodedata
 import zlib
 
-from wine_desktop import (WINE64, StandinLog, build_helper, check, colour_near, end_process, hex_colour,
+from wine_desktop import (WINE64, StandinLog, check, colour_near, end_process, helper, hex_colour,
                           wait_until, windows_path, wine_environment)
 
 # The view's client area in window coordinates: the control at 228,41, 511 x 404, inside a 2-pixel
@@ -375,8 +375,8 @@ def case_view_busy_clipboard(case):
     """While another program holds the clipboard open, Ctrl+C shows the error box titled with the
     application title, saying "Cannot open clipboard: " and the system's text, and the launcher carries on;
     the selection stays, so a later Ctrl+C copies it."""
-    holder = build_helper(case, "view_clipboard_holder.cpp", "-mwindows")
-    reader = build_helper(case, "view_box_reader.cpp", "-mwindows")
+    holder = helper(case, "view_clipboard_holder.exe")
+    reader = helper(case, "view_box_reader.exe")
     run = case.start(case.medium())
     time.sleep(1.0)
     image, bands = view_bands(case, run)
@@ -556,7 +556,7 @@ def gdi_objects(case, helper):
 def case_view_many_fonts(case):
     """An introduction with 12,000 distinct sizes and styles: the launcher holds a bounded number of GDI
     objects, and every control looks as it does with the demo introduction, the view showing text."""
-    probe = build_helper(case, "gdi_probe.cpp", "-lntdll")
+    probe = helper(case, "gdi_probe.exe")
     run = case.start(case.medium("demo"))
     time.sleep(2.0)
     demo = window_image(case, run, "demo")

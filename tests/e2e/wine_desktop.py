@@ -9,7 +9,6 @@ pointer over it; Xvfb must keep root properties (-noreset) for Wine to see _NET_
 """
 import hashlib
 import os
-import shutil
 import struct
 import subprocess
 import time
@@ -65,16 +64,21 @@ def wine_environment(prefix, display=None):
     return env
 
 
-def build_helper(case, source_name, *options):
-    """Builds a helper program of these tests (a .cpp beside this file) with MinGW x86_64 into the
-    case's temporary folder; its path."""
-    compiler = shutil.which("x86_64-w64-mingw32-g++-posix") or shutil.which("x86_64-w64-mingw32-g++")
-    check(compiler, f"no MinGW x86_64 compiler to build {source_name}")
-    program = os.path.join(case.temp, os.path.splitext(source_name)[0] + ".exe")
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), source_name)
-    subprocess.run([compiler, "-std=c++20", "-O2", "-municode", "-static", "-s", source, "-o", program, *options],
-                   check=True, timeout=120)
-    return program
+# The helper programs of these tests (tests/e2e/win/), which the win64 build makes into its e2e/ folder.
+HELPERS = ("accessibility_probe.exe", "gdi_probe.exe", "planted.dll", "show_command_starter.exe",
+           "system_colours.exe", "throwing_window.exe", "view_box_reader.exe", "view_clipboard_holder.exe")
+
+
+def missing_helpers(folder):
+    return [name for name in HELPERS if not os.path.isfile(os.path.join(folder, name))]
+
+
+def helper(case, name):
+    """The path of a helper program as the win64 build made it."""
+    assert name in HELPERS, name
+    path = os.path.join(case.args.helpers, name)
+    check(os.path.isfile(path), f"no helper program {path}: build the win64 preset")
+    return path
 
 
 def windows_path(unix_path):

@@ -2,7 +2,7 @@
 // window from its layout resource and runs the message loop until the window has closed.
 #include <windows.h>
 
-#include "app/jov80p.h"
+#include "app/win/jov80p.h"
 #include "common/win/system_library.h"
 #include "forms/win/application.h"
 #include "forms/win/error_box.h"

@@ -1,4 +1,4 @@
-#include "app/jov80p.h"
+#include "app/win/jov80p.h"
 
 #include "intro/win/introduction_view.h"
 
