@@ -1,14 +1,13 @@
-// The read-only rich-text view in a Win32 window. The window's owner (the forms layer's control,
+// The read-only rich-text view in a Win32 window. The window's owner (a control of the forms layer,
 // widgets/win/rich_view_control.h) hands it each message; it turns each into one call of the portable
-// ViewController and carries
-// out the actions that come back: capture, focus, scroll bars, the 100-ms auto-scroll timer, the
-// cursor, the refusal sound, copying to the clipboard, dragging the selection out, repainting.
-// Painting is double-buffered through GdiCanvas; when drawing fails the controller shows "Error: ..."
-// instead.
-// The single sunken border is the edit control's themed border when the system draws themes.
+// ViewController and carries out the actions that come back: capture, focus, scroll bars, the 100-ms
+// auto-scroll timer, the cursor, the refusal sound, copying to the clipboard, dragging the selection
+// out, repainting. Painting is double-buffered through GdiCanvas; when drawing fails the controller
+// shows "Error: ..." instead. The single sunken border is the edit control's themed border when the
+// system draws themes.
 //
 // The view owns its document. Its style sheet is the host's, asked for when the view is first used
-// (the form builds the sheet after the view).
+// (a form builds the sheet after the view).
 #pragma once
 #include <windows.h>
 
@@ -27,7 +26,8 @@
 
 namespace jov::richtext {
 
-// What the view gets from the window it lives in.
+// What the view gets from the owner of its window; the view keeps no window handle of its own, so
+// it follows the window's life as its owner sees it.
 class RichViewHost {
 public:
     virtual HWND window() const = 0;
