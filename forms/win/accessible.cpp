@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "common/win/com_object.h"
 #include "common/win/system_library.h"
 #include "forms/win/control.h"
 
@@ -33,18 +34,13 @@ HRESULT giveString(const std::wstring& text, BSTR* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (text.empty()) return S_FALSE;
-    *out = SysAllocStringLen(text.data(), UINT(text.size()));
+    *out = win::newBstr(text);
     return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-void setLong(VARIANT* out, long value) {
-    out->vt = VT_I4;
-    out->lVal = value;
 }
 
 }  // namespace
 
-class ControlAccessible final : public IAccessible {
+class ControlAccessible final : public win::ComObject<ControlAccessible, IAccessible> {
 public:
     explicit ControlAccessible(Control& control) : control_(&control), window_(control.hwnd()) {}
 
@@ -52,27 +48,6 @@ public:
         control_ = nullptr;
         if (standard_) standard_->Release();
         standard_ = nullptr;
-    }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kIidAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            disconnect();
-            delete this;
-        }
-        return ULONG(left);
     }
 
     // IDispatch: clients of IAccessible call it directly; there is no type library.
@@ -121,7 +96,7 @@ public:
         role->vt = VT_EMPTY;
         AccessibleFacts facts;
         const HRESULT result = describe(child, facts);
-        if (result == S_OK) setLong(role, facts.role);
+        if (result == S_OK) win::setLong(*role, facts.role);
         return result;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -135,7 +110,7 @@ public:
         if (GetFocus() == window_) flags |= STATE_SYSTEM_FOCUSED;
         if (!IsWindowEnabled(window_)) flags |= STATE_SYSTEM_UNAVAILABLE;
         if (!IsWindowVisible(window_)) flags |= STATE_SYSTEM_INVISIBLE;
-        setLong(state, flags);
+        win::setLong(*state, flags);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return noString(child, help); }
@@ -151,7 +126,7 @@ public:
         focus->vt = VT_EMPTY;
         if (!control_) return RPC_E_DISCONNECTED;
         if (GetFocus() != window_) return S_FALSE;
-        setLong(focus, CHILDID_SELF);
+        win::setLong(*focus, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -197,7 +172,7 @@ public:
         RECT bounds{};
         GetWindowRect(window_, &bounds);
         if (!PtInRect(&bounds, POINT{x, y})) return S_FALSE;
-        setLong(hit, CHILDID_SELF);
+        win::setLong(*hit, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -211,7 +186,13 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~ControlAccessible() = default;
+    friend ComObject;
+    ~ControlAccessible() { disconnect(); }
+
+    void* interfaceFor(REFIID iid) {
+        return IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kIidAccessible) ? static_cast<IAccessible*>(this)
+                                                                                : nullptr;
+    }
 
     HRESULT connectedOr(HRESULT result) const { return control_ ? result : RPC_E_DISCONNECTED; }
 
@@ -239,7 +220,6 @@ private:
         return standard_;
     }
 
-    LONG references_ = 1;
     Control* control_;
     HWND window_;
     IAccessible* standard_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/com_object.h"
 #include "common/win/system_library.h"
 #include "richtext/win/rich_view.h"
 
@@ -93,49 +94,18 @@ const UiaFunctions& uia() {
     return functions;
 }
 
-// Counts a COM object's references down, and deletes it at none.
-template <class Object>
-ULONG release(Object* object, LONG& references) {
-    const LONG left = InterlockedDecrement(&references);
-    if (left == 0) delete object;
-    return ULONG(left);
-}
-
 bool validUnit(int unit) { return unit >= int(TextUnit::Character) && unit <= int(TextUnit::Document); }
-
-// A vector of `count` elements of `type` filled by `put(array, index)`; null when out of memory.
-template <class Put>
-SAFEARRAY* vectorOf(VARTYPE type, LONG count, Put put) {
-    SAFEARRAY* array = SafeArrayCreateVector(type, 0, ULONG(count));
-    for (LONG i = 0; array && i < count; ++i) put(array, i);
-    return array;
-}
 
 }  // namespace
 
 class ViewTextRange;
 
-class ViewUiaProvider final : public IRawElementProviderSimple, public ITextProviderUia {
+class ViewUiaProvider final : public win::ComObject<ViewUiaProvider, IRawElementProviderSimple, ITextProviderUia> {
 public:
-    explicit ViewUiaProvider(RichView& view) : view_(&view) {}  // deleted through Release only
+    explicit ViewUiaProvider(RichView& view) : view_(&view) {}
     void disconnect() { view_ = nullptr; }
     RichView* view() const { return view_; }
     ITextRangeProviderUia* range(TextSpan span);
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kIidElement))
-            *out = static_cast<IRawElementProviderSimple*>(this);
-        else if (IsEqualIID(iid, kIidTextProvider))
-            *out = static_cast<ITextProviderUia*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override { return release(this, references_); }
 
     // IRawElementProviderSimple: the window's host provider gives the rest (bounds, process, ...).
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override {
@@ -159,19 +129,15 @@ public:
         if (!view_) return kNotAvailable;
         switch (property) {
         case kControlType:
-            out->vt = VT_I4;
-            out->lVal = kDocumentControl;
+            win::setLong(*out, kDocumentControl);
             break;
         case kName:
-            out->vt = VT_BSTR;
-            out->bstrVal = SysAllocString(view_->accessibleName().c_str());
-            if (!out->bstrVal) out->vt = VT_EMPTY;
+            win::setString(*out, view_->accessibleName());
             break;
         case kHasKeyboardFocus:
         case kIsKeyboardFocusable:
         case kIsTextPatternAvailable:
-            out->vt = VT_BOOL;
-            out->boolVal = property != kHasKeyboardFocus || GetFocus() == view_->hwnd() ? VARIANT_TRUE : VARIANT_FALSE;
+            win::setBool(*out, property != kHasKeyboardFocus || GetFocus() == view_->hwnd());
             break;
         default:
             break;
@@ -220,6 +186,14 @@ public:
     }
 
 private:
+    friend ComObject;
+    ~ViewUiaProvider() = default;
+
+    void* interfaceFor(REFIID iid) {
+        if (IsEqualIID(iid, kIidElement)) return static_cast<IRawElementProviderSimple*>(this);
+        return IsEqualIID(iid, kIidTextProvider) ? static_cast<ITextProviderUia*>(this) : nullptr;
+    }
+
     template <class SpanOf>
     HRESULT rangesOut(SAFEARRAY** out, SpanOf spanOf) {
         if (!out) return E_POINTER;
@@ -227,32 +201,18 @@ private:
         if (!view_) return kNotAvailable;
         ITextRangeProviderUia* one = range(spanOf());
         if (!one) return E_OUTOFMEMORY;
-        *out = vectorOf(VT_UNKNOWN, 1, [one](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, one); });
+        *out = win::vectorOf(VT_UNKNOWN, 1, [one](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, one); });
         one->Release();
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
-    LONG references_ = 1;
     RichView* view_;
 };
 
 // A span of the view's accessible text, read against the text and layout as they are when asked.
-class ViewTextRange final : public ITextRangeProviderUia {
+class ViewTextRange final : public win::ComObject<ViewTextRange, ITextRangeProviderUia> {
 public:
     ViewTextRange(ViewUiaProvider& owner, TextSpan span) : owner_(owner), span_(span) { owner_.AddRef(); }
-    ~ViewTextRange() { owner_.Release(); }  // through Release only
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, kIidTextRange) && !IsEqualIID(iid, kIidViewRange))
-            return E_NOINTERFACE;
-        *out = static_cast<ITextRangeProviderUia*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override { return release(this, references_); }
 
     HRESULT STDMETHODCALLTYPE Clone(ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
@@ -327,7 +287,7 @@ public:
             values.insert(values.end(), {double(shown.left), double(shown.top), double(shown.right - shown.left),
                                          double(shown.bottom - shown.top)});
         }
-        *out = vectorOf(VT_R8, LONG(values.size()),
+        *out = win::vectorOf(VT_R8, LONG(values.size()),
                         [&values](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, &values[size_t(i)]); });
         return *out ? S_OK : E_OUTOFMEMORY;
     }
@@ -343,7 +303,7 @@ public:
         if (!owner_.view()) return kNotAvailable;
         std::u16string_view text = owner_.view()->textRanges().textOf(span_);
         if (maxLength >= 0) text = text.substr(0, size_t(maxLength));
-        *out = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), UINT(text.size()));
+        *out = win::newBstr(text);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE Move(int unit, int count, int* out) override {
@@ -381,11 +341,18 @@ public:
     HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL) override { return kInvalidOperation; }
     HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** out) override {
         if (!out) return E_POINTER;
-        *out = vectorOf(VT_UNKNOWN, 0, [](SAFEARRAY*, LONG) {});
+        *out = win::vectorOf(VT_UNKNOWN, 0, [](SAFEARRAY*, LONG) {});
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
 private:
+    friend ComObject;
+    ~ViewTextRange() { owner_.Release(); }
+
+    void* interfaceFor(REFIID iid) {
+        return IsEqualIID(iid, kIidTextRange) || IsEqualIID(iid, kIidViewRange) ? static_cast<ITextRangeProviderUia*>(this)
+                                                                                : nullptr;
+    }
 
     static size_t pointOf(TextSpan span, int endpoint) { return endpoint == kEndpointStart ? span.start : span.end; }
 
@@ -398,7 +365,6 @@ private:
         return &other->owner_ == &owner_ ? other : nullptr;
     }
 
-    LONG references_ = 1;
     ViewUiaProvider& owner_;
     TextSpan span_;
 };
