@@ -43,15 +43,24 @@ private:
 };
 
 // A BSTR copy of `text`; null when out of memory.
-BSTR newBstr(std::wstring_view text);
+inline BSTR newBstr(std::wstring_view text) { return SysAllocStringLen(text.data(), UINT(text.size())); }
 inline BSTR newBstr(std::u16string_view text) {
     return newBstr(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()));
 }
 
 // VARIANTs of a long (VT_I4), a boolean (VT_BOOL) and a string (VT_BSTR; VT_EMPTY when out of memory).
-void setLong(VARIANT& out, long value);
-void setBool(VARIANT& out, bool value);
-void setString(VARIANT& out, std::wstring_view text);
+inline void setLong(VARIANT& out, long value) {
+    out.vt = VT_I4;
+    out.lVal = value;
+}
+inline void setBool(VARIANT& out, bool value) {
+    out.vt = VT_BOOL;
+    out.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+inline void setString(VARIANT& out, std::wstring_view text) {
+    out.bstrVal = newBstr(text);
+    out.vt = out.bstrVal ? VT_BSTR : VT_EMPTY;
+}
 
 // A vector of `count` elements of `type` filled by `put(array, index)`; null when out of memory.
 template <class Put>

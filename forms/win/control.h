@@ -56,6 +56,9 @@ public:
     }
 
     HWND hwnd() const { return hwnd_; }
+    // The handle as the control keeps it, for a part that reads it later: null until the window is
+    // made and once it is gone.
+    const HWND& windowHandle() const { return hwnd_; }
     Align align() const { return align_; }
     // Controls reached by Tab and the arrow keys, in the order of their TabOrder setting.
     virtual bool isTabStop() const { return false; }

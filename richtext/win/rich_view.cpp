@@ -95,8 +95,8 @@ int wheelScrollLines() {
 
 }  // namespace
 
-RichView::RichView(RichViewHost& host, std::wstring accessibleName)
-    : host_(host), accessibleName_(std::move(accessibleName)) {}
+RichView::RichView(RichViewHost& host, const HWND& window, std::wstring accessibleName)
+    : host_(host), window_(window), accessibleName_(std::move(accessibleName)) {}
 
 RichView::~RichView() {
     disconnectUia(uiaProvider_);

@@ -26,11 +26,9 @@
 
 namespace jov::richtext {
 
-// What the view gets from the owner of its window; the view keeps no window handle of its own, so
-// it follows the window's life as its owner sees it.
+// What the view gets from the owner of its window.
 class RichViewHost {
 public:
-    virtual HWND window() const = 0;
     virtual StyleSheet& styleSheet() = 0;
     // Runs work that may throw (copying) and shows its failure to the user.
     virtual void runReporting(const std::function<void()>& work) = 0;
@@ -43,12 +41,14 @@ protected:
 
 class RichView {
 public:
-    RichView(RichViewHost& host, std::wstring accessibleName);
+    // `window` is the owner's handle of the window, read as the owner keeps it: null before the
+    // window is made and once it is gone.
+    RichView(RichViewHost& host, const HWND& window, std::wstring accessibleName);
     ~RichView();
     RichView(const RichView&) = delete;
     RichView& operator=(const RichView&) = delete;
 
-    HWND hwnd() const { return host_.window(); }
+    HWND hwnd() const { return window_; }
     // After the window is made: the themed border follows the visual style.
     void windowCreated() { openTheme(); }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,6 +90,7 @@ private:
     const AccessibleText& accessibleText() const;
 
     RichViewHost& host_;
+    const HWND& window_;
     StyleSheet* sheet_ = nullptr;
     Document document_;
     GdiFontMetrics fonts_;

@@ -12,7 +12,7 @@ namespace jov::widgets {
 RichViewControl::RichViewControl(const forms::ComponentContext& context)
     : Control(context.form, context.layout),
       styleName_(forms::identifierOr(context.layout, "Style", "")),
-      view_(*this, win::toWide(forms::stringOr(context.layout, "AccessibleName"))) {
+      view_(*this, windowHandle(), win::toWide(forms::stringOr(context.layout, "AccessibleName"))) {
     const bool framed = forms::identifierOr(context.layout, "BorderStyle", "bsSingle") == "bsSingle";
     createWindow(context.parent, context.bounds(), WS_VISIBLE | WS_TABSTOP, framed ? WS_EX_CLIENTEDGE : 0);
     view_.windowCreated();

@@ -30,7 +30,6 @@ protected:
     }
 
 private:
-    HWND window() const override { return hwnd(); }
     richtext::StyleSheet& styleSheet() override;
     void runReporting(const std::function<void()>& work) override;
     LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) override {
