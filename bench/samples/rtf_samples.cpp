@@ -51,6 +51,8 @@ public:
             case SampleKind::ColorRuns: colorRun(); break;
             case SampleKind::ListStyles: listParagraph(); break;
             case SampleKind::EmptyParagraphs: emptyParagraphs(); break;
+            case SampleKind::LetterRuns: out_ += "{\\b x}x{\\b x}x{\\b x}x{\\b x}x\n"; break;
+            case SampleKind::StyledEmptyParagraphs: out_ += "\\par\\b\\par\\b0\\par\\b\\par\\b0\n"; break;
             }
         }
         out_ += '}';
@@ -249,6 +251,8 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::ColorRuns: return "color-runs";
     case SampleKind::ListStyles: return "list-styles";
     case SampleKind::EmptyParagraphs: return "empty-paragraphs";
+    case SampleKind::LetterRuns: return "letter-runs";
+    case SampleKind::StyledEmptyParagraphs: return "styled-empty-paragraphs";
     }
     return "?";
 }

@@ -21,15 +21,18 @@ enum class SampleKind {
     ColorRuns,   // short runs, each in one of tens of thousands of colour and size pairs
     ListStyles,  // list paragraphs, each list differing from the others in its marker's font size
     EmptyParagraphs,  // a paragraph mark every few bytes: runs of empty paragraphs between short lines
+    LetterRuns,       // one-letter runs, bold and plain in turn: an item every 3.5 bytes
+    StyledEmptyParagraphs,  // empty paragraphs, bold and plain in turn: no two alike in a row
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
                                               SampleKind::Tables,     SampleKind::MergedRows, SampleKind::DenseCells,
                                               SampleKind::TabStops,   SampleKind::ColorRuns,  SampleKind::ListStyles,
-                                              SampleKind::EmptyParagraphs};
+                                              SampleKind::EmptyParagraphs, SampleKind::LetterRuns,
+                                              SampleKind::StyledEmptyParagraphs};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
-// "color-runs", "list-styles", "empty-paragraphs".
+// "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 

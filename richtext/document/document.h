@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@ struct Item {
 
     bool startsParagraph() const { return flags & kNewParagraph; }
     bool pageBreakBefore() const { return flags & kPageBreakBefore; }
+    friend bool operator==(const Item&, const Item&) = default;
 };
 // Densely formatted RTF gives an item per 17 bytes or so, which makes the items' size count in the
 // memory that reading takes (at most 4 x the file's size + 8 MB): what few items need goes in a side table.
@@ -130,6 +132,97 @@ private:
     std::unique_ptr<std::vector<T>> entries_;
 };
 
+// The items of a document, indexed in order. Two things in how they are kept never show through
+// the interface: consecutive empty paragraphs that are alike in every field (bare paragraph marks,
+// a few bytes of RTF each) are kept as one item and a count; and items live in blocks of fixed
+// size, so that growing never copies them nor holds an old and a new array at once. An index
+// reads the same item as if every item were kept on its own; edits go through edit() or back(),
+// which part a run of paragraphs when they must.
+class ItemList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Item*;
+        using reference = const Item&;
+        const_iterator() = default;
+        const_iterator(const ItemList* list, size_t index) : list_(list), index_(index) {}
+        const Item& operator*() const { return (*list_)[index_]; }
+        const Item* operator->() const { return &(*list_)[index_]; }
+        const_iterator& operator++() { ++index_; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++index_; return was; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+
+    private:
+        const ItemList* list_ = nullptr;
+        size_t index_ = 0;
+    };
+
+    ItemList() = default;
+    ItemList(std::initializer_list<Item> items) {
+        for (const Item& item : items) push_back(item);
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Item& operator[](size_t i) const { return slot(storedIndex(i)); }
+    const Item& front() const { return (*this)[0]; }
+    const Item& back() const { return slot(stored_ - 1); }
+    Item& back() { return edit(size_ - 1); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    // Item `i` for changing, kept on its own first (a change to it changes no other item).
+    Item& edit(size_t i);
+    // Appends an item. An item that starts a paragraph closes the one before it, which joins the
+    // run of empty paragraphs before it when it is one of them and alike in every field.
+    void push_back(const Item& item);
+    // Keeps the first `count` items.
+    void truncate(size_t count);
+    void clear();
+    // Blocks never copy on growth; a reservation only sizes the first block and the block index.
+    void reserve(size_t count);
+    size_t capacity() const;
+
+    // Calls `change` once for every item as kept: a run of paragraphs is changed once for all of
+    // them. For changes that map every item alike (style numbers).
+    template <typename Change>
+    void changeEach(Change change) {
+        for (size_t s = 0; s < stored_; ++s) change(slot(s));
+    }
+
+    // How the items are kept, for tests and measurement: items held, and runs of paragraphs among them.
+    size_t itemsHeld() const { return stored_; }
+    size_t runsHeld() const { return runs_.size(); }
+
+private:
+    // A run of `count` (at least 2) equal empty paragraphs from item `first`, held at slot `held`.
+    struct Run {
+        uint32_t first = 0, count = 0, held = 0;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+    static constexpr size_t kBlockShift = 13;
+    static constexpr size_t kBlockSize = size_t(1) << kBlockShift;
+
+    Item& slot(size_t s) { return blocks_[s >> kBlockShift][s & (kBlockSize - 1)]; }
+    const Item& slot(size_t s) const { return blocks_[s >> kBlockShift][s & (kBlockSize - 1)]; }
+    // The run that holds item `i`, or null.
+    const Run* runOf(size_t i) const;
+    size_t storedIndex(size_t i) const { return runs_.empty() ? i : slotAmongRuns(i); }
+    size_t slotAmongRuns(size_t i) const;
+    void pushSlot(const Item& item);
+    void popSlot();
+    void insertCopies(size_t at, size_t count);
+    void joinLastParagraph();
+
+    std::vector<std::vector<Item>> blocks_;  // the first grows as a vector does, the others hold kBlockSize
+    SideTable<Run> runs_;                    // by first item
+    size_t stored_ = 0;                      // items held in blocks_
+    size_t size_ = 0;                        // items as indexed
+};
+
 struct TableCell {
     std::unique_ptr<Document> content;
     int widthPx = 0;
@@ -170,7 +263,7 @@ struct Note {
 
 class Document {
 public:
-    std::vector<Item> items;
+    ItemList items;
     std::u16string text;  // the text of every text item and note reference, back to back
     SideTable<Picture> pictures;
     SideTable<Table> tables;
@@ -213,7 +306,7 @@ public:
     std::u16string takeLastItems(size_t first, std::vector<Item>& taken);
     // Gives the items from `first` on (the last paragraph's) the paragraph style `paraNo`.
     void setParagraphStyle(size_t first, int paraNo) {
-        for (size_t i = first; i < items.size(); ++i) items[i].paraNo = paraNo;
+        for (size_t i = first; i < items.size(); ++i) items.edit(i).paraNo = paraNo;
     }
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);

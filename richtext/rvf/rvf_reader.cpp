@@ -282,10 +282,10 @@ private:
 
 // Puts the sheet's numbers in place of the block's, through tables and notes.
 void mapStyles(Document& document, const BlockStyles& styles) {
-    for (Item& item : document.items) {
+    document.items.changeEach([&](Item& item) {
         if (item.styleNo >= 0) item.styleNo = styles.textNos[size_t(item.styleNo)];
         item.paraNo = item.paraNo >= 0 ? styles.paraNos[size_t(item.paraNo)] : 0;
-    }
+    });
     for (ListMarkerInfo& marker : document.markers) {
         if (marker.listNo >= 0) marker.listNo = styles.listNos[size_t(marker.listNo)];
     }

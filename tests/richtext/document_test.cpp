@@ -1,5 +1,6 @@
 // The document's own bookkeeping: checkpoints kept beside the items, by item index, text longer
-// than an item holds, however it comes in, and list markers' text kept with the rest.
+// than an item holds, however it comes in, list markers' text kept with the rest, and items kept
+// as runs of alike empty paragraphs and in blocks while reading as every item on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rvf/rvf_reader.h"
 #include "richtext/rvf/rvf_writer.h"
+#include "richtext/rtf/rtf_writer.h"
 #include "rtf_reader_fixture.h"
 #include "writer_fixtures.h"
 
@@ -131,6 +133,117 @@ TEST(DocumentListMarkers, RepeatedTextIsSharedAndEachMarkerShowsItsOwn) {
         EXPECT_TRUE(std::equal(markers.begin(), markers.end(), std::begin(shown), std::end(shown)));
     }
     EXPECT_TRUE(plainText(copy, DocumentRange::whole(copy)) == plainText(document, DocumentRange::whole(document)));
+}
+
+Item emptyParagraph(int styleNo) {
+    Item item;
+    item.flags = kNewParagraph;
+    item.styleNo = styleNo;
+    return item;
+}
+
+void expectSameItems(const ItemList& list, const std::vector<Item>& model) {
+    ASSERT_EQ(list.size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i) ASSERT_TRUE(list[i] == model[i]) << "item " << i;
+    size_t i = 0;
+    for (const Item& item : list) ASSERT_TRUE(item == model[i++]) << "item " << i - 1;
+}
+
+// Random edits of every kind the document makes, on the list and on a plain vector beside it:
+// appends (alike empty paragraphs, which join, and others, which part them), edits anywhere (in a
+// run's middle, first or last paragraph), cuts and edits of the last item, over several blocks.
+TEST(DocumentItemList, ReadsAsAPlainListOfItemsThroughEveryEdit) {
+    ItemList list;
+    std::vector<Item> model;
+    uint32_t state = 2463534242u;
+    auto below = [&state](size_t n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return size_t(state % uint32_t(n));
+    };
+    auto push = [&](const Item& item) {
+        list.push_back(item);
+        model.push_back(item);
+    };
+    for (int step = 1; step <= 40000; ++step) {
+        switch (below(32)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            Item text = emptyParagraph(0);
+            text.textLength = 3;
+            text.flags = below(2) ? kNewParagraph : 0;
+            push(text);
+            break;
+        }
+        case 4:
+            if (!model.empty()) {
+                const size_t i = below(model.size());
+                list.edit(i).paraNo = model[i].paraNo = step;
+            }
+            break;
+        case 5: list.back().payload = model.back().payload = step; break;
+        case 6:
+            if (below(16) == 0) {
+                const size_t keep = model.size() - below(std::min<size_t>(model.size(), 100) + 1);
+                list.truncate(keep);
+                model.resize(keep);
+            }
+            break;
+        default: push(emptyParagraph(below(4) == 0 ? 1 : 0)); break;
+        }
+        if (step % 5000 == 0) expectSameItems(list, model);
+    }
+    expectSameItems(list, model);
+    EXPECT_GT(list.itemsHeld(), size_t(8192));  // more than one block
+    EXPECT_LT(list.itemsHeld(), model.size());  // runs joined
+}
+
+// Bare paragraph marks read as one item a run; a mark, a page break, a style or a link between
+// them parts the run where it lies, and copies write every paragraph.
+TEST(DocumentItemList, EmptyParagraphRunsReadAndCopyAsEveryParagraph) {
+    const std::string rtf =
+        "{\\rtf1 a\\par\\par\\par\\par{\\*\\bkmkstart m}{\\*\\bkmkend m}\\par\\par\\par"
+        "\\b\\par\\par\\b0\\par\\page\\par\\par{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt \\par\\par}}\\par b}";
+    rtf_fixture::Loaded loaded = rtf_fixture::load(rtf);
+    const Document& doc = loaded.doc;
+    using rtf_fixture::utf8;
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(rtf_fixture::allText(doc), "a|||||||||||||||b");
+    EXPECT_LT(doc.items.itemsHeld(), doc.items.size() * 2 / 3);
+    std::vector<int> checkpoints;
+    std::vector<size_t> pageBreaks;
+    for (size_t i = 0; i < doc.items.size(); ++i) {
+        if (doc.checkpointOn(i) >= 0) checkpoints.push_back(int(i));
+        if (doc.items[i].pageBreakBefore()) pageBreaks.push_back(i);
+    }
+    EXPECT_EQ(checkpoints, (std::vector<int>{4}));
+    EXPECT_EQ(pageBreaks, (std::vector<size_t>{10}));
+
+    // Part of a run: from the second paragraph of the first run to the first of the bold ones.
+    const DocumentRange part{{2, 0}, {8, 0}};
+    EXPECT_EQ(utf8(plainText(doc, part)), "\r\n\r\n\r\n\r\n\r\n");
+    StringSink partRtf;
+    writeRtf(doc, part, loaded.sheet, partRtf);
+    size_t marks = 0;
+    for (size_t at = partRtf.bytes.find("\\par"); at != std::string::npos; at = partRtf.bytes.find("\\par", at + 4))
+        marks += partRtf.bytes.compare(at, 5, "\\pard") != 0;
+    EXPECT_EQ(marks, 5u);
+    for (const DocumentRange& range : {DocumentRange::whole(doc), part}) {
+        StringSink rvfSink;
+        writeRvf(doc, range, loaded.sheet, rvfSink);
+        Document copy;
+        StyleSheet sheet = loaded.sheet;
+        ASSERT_TRUE(readRvf(rvfSink.bytes, copy, sheet).ok());
+        EXPECT_EQ(utf8(plainText(copy, DocumentRange::whole(copy))), utf8(plainText(doc, range)));
+    }
+    StringSink wholeRtf;
+    writeRtf(doc, DocumentRange::whole(doc), loaded.sheet, wholeRtf);
+    rtf_fixture::Loaded again = rtf_fixture::load(wholeRtf.bytes);
+    EXPECT_EQ(rtf_fixture::allText(again.doc), rtf_fixture::allText(doc));
+    EXPECT_EQ(again.doc.items.size(), doc.items.size());
 }
 
 }  // namespace

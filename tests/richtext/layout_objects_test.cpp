@@ -231,7 +231,7 @@ TEST(LayoutMarks, CheckpointsPageBreaksAndTheFinalCheckpoint) {
     LayoutFixture f;
     f.paragraphs({u"first", u"second"});
     f.doc.setCheckpoint(1, 0);
-    f.doc.items[1].flags |= kPageBreakBefore;
+    f.doc.items.edit(1).flags |= kPageBreakBefore;
     f.doc.checkpoints = {u"here"};
     f.doc.trailingCheckpoint = 0;
     DisplayList list = f.layout(110);

@@ -135,7 +135,7 @@ protected:
         paragraphs({u"first", u"second", u"third"});
         doc.checkpoints = {u"a", u"b"};
         doc.setCheckpoint(1, 0);
-        doc.items[2].flags |= kPageBreakBefore;
+        doc.items.edit(2).flags |= kPageBreakBefore;
         doc.trailingCheckpoint = 1;
         show(200, 100);
     }
