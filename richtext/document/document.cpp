@@ -16,6 +16,7 @@ bool isEmptyParagraph(const Item& item) {
 
 const ItemList::Run* ItemList::runOf(size_t i) const {
     if (runs_.empty()) return nullptr;
+    if (i >= runs_.back().first) return &runs_.back();  // readers and editors work at the end
     const Run* after = std::upper_bound(runs_.begin(), runs_.end(), i,
                                         [](size_t wanted, const Run& run) { return wanted < run.first; });
     return after == runs_.begin() ? nullptr : after - 1;
