@@ -1,5 +1,6 @@
 #include "richtext/document/document.h"
 
+#include <bit>
 #include <utility>
 
 #include "richtext/document/text_clusters.h"
@@ -15,11 +16,12 @@ bool isEmptyParagraph(const Item& item) {
 }  // namespace
 
 const ItemList::Run* ItemList::runOf(size_t i) const {
-    if (runs_.empty()) return nullptr;
-    if (i >= runs_.back().first) return &runs_.back();  // readers and editors work at the end
-    const Run* after = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                        [](size_t wanted, const Run& run) { return wanted < run.first; });
-    return after == runs_.begin() ? nullptr : after - 1;
+    if (!hasRuns()) return nullptr;
+    const std::vector<Run>& runs = extra_->runs;
+    if (i >= runs.back().first) return &runs.back();  // readers and editors work at the end
+    auto after = std::upper_bound(runs.begin(), runs.end(), i,
+                                  [](size_t wanted, const Run& run) { return wanted < run.first; });
+    return after == runs.begin() ? nullptr : &*(after - 1);
 }
 
 size_t ItemList::slotAmongRuns(size_t i) const {
@@ -30,18 +32,24 @@ size_t ItemList::slotAmongRuns(size_t i) const {
 }
 
 void ItemList::pushSlot(const Item& item) {
-    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
-        blocks_.emplace_back();
-        if (blocks_.size() > 1) blocks_.back().reserve(kBlockSize);
+    const Item copy = item;  // `item` may lie in the slots that move
+    if (stored_ < kBlockSize) {
+        if (stored_ == 0 || std::has_single_bit(stored_)) {
+            const size_t capacity = stored_ ? size_t(stored_) * 2 : 1;
+            std::unique_ptr<Item[]> grown(new Item[capacity]);
+            std::copy(first_.get(), first_.get() + stored_, grown.get());
+            first_ = std::move(grown);
+        }
+    } else if ((stored_ & (kBlockSize - 1)) == 0) {
+        extra().blocks.emplace_back(new Item[kBlockSize]);
     }
-    blocks_.back().push_back(item);
     ++stored_;
+    slot(stored_ - 1) = copy;
 }
 
 void ItemList::popSlot() {
-    blocks_.back().pop_back();
-    if (blocks_.back().empty()) blocks_.pop_back();
     --stored_;
+    if (stored_ >= kBlockSize && (stored_ & (kBlockSize - 1)) == 0) extra_->blocks.pop_back();
 }
 
 // Puts `count` copies of slot `at - 1` at slot `at`, moving the later ones along (rare: parting a run).
@@ -49,23 +57,23 @@ void ItemList::insertCopies(size_t at, size_t count) {
     for (size_t n = 0; n < count; ++n) pushSlot(slot(stored_ - 1));
     for (size_t s = stored_ - 1; s >= at + count; --s) slot(s) = slot(s - count);
     for (size_t s = at; s < at + count; ++s) slot(s) = slot(at - 1);
-    for (Run& run : runs_)
+    for (Run& run : extra_->runs)
         if (run.held >= at) run.held += uint32_t(count);
 }
 
 Item& ItemList::edit(size_t i) {
     const Run* found = runOf(i);
     if (!found || i >= size_t(found->first) + found->count) return slot(storedIndex(i));
-    const size_t index = size_t(found - runs_.begin());
+    std::vector<Run>& runs = extra_->runs;
+    const auto index = found - runs.data();
     const Run run = *found;
     const size_t before = i - run.first, after = run.count - before - 1;
     // The run becomes up to three: the paragraphs before i, i on its own, the paragraphs after it.
     const size_t own = run.held + (before ? 1 : 0);
     insertCopies(run.held + 1, (before ? 1 : 0) + (after ? 1 : 0));
-    runs_.erase(runs_.begin() + index);
-    size_t at = index;
-    if (after > 1) runs_.insert(runs_.begin() + at, {uint32_t(i + 1), uint32_t(after), uint32_t(own + 1)});
-    if (before > 1) runs_.insert(runs_.begin() + at, {run.first, uint32_t(before), run.held});
+    runs.erase(runs.begin() + index);
+    if (after > 1) runs.insert(runs.begin() + index, {uint32_t(i + 1), uint32_t(after), uint32_t(own + 1)});
+    if (before > 1) runs.insert(runs.begin() + index, {run.first, uint32_t(before), run.held});
     return slot(own);
 }
 
@@ -73,11 +81,12 @@ void ItemList::joinLastParagraph() {
     if (stored_ < 2) return;
     const Item& last = slot(stored_ - 1);
     if (!isEmptyParagraph(last) || !(slot(stored_ - 2) == last)) return;
-    if (!runs_.empty() && runs_.back().held == stored_ - 1) return;  // the last is a run already
-    if (!runs_.empty() && runs_.back().held == stored_ - 2) {
-        ++runs_.back().count;
+    std::vector<Run>& runs = extra().runs;
+    if (!runs.empty() && runs.back().held == stored_ - 1) return;  // the last is a run already
+    if (!runs.empty() && runs.back().held == stored_ - 2) {
+        ++runs.back().count;
     } else {
-        runs_.push_back({uint32_t(size_ - 2), 2, uint32_t(stored_ - 2)});
+        runs.push_back({size_ - 2, 2, stored_ - 2});
     }
     popSlot();
 }
@@ -95,32 +104,33 @@ void ItemList::truncate(size_t count) {
         return;
     }
     const size_t keep = storedIndex(count - 1) + 1;
-    while (!runs_.empty() && runs_.back().first >= count) runs_.erase(runs_.end() - 1);
-    if (!runs_.empty()) {
-        Run& run = runs_.back();
-        run.count = std::min<uint32_t>(run.count, uint32_t(count - run.first));
-        if (run.count < 2) runs_.erase(runs_.end() - 1);
+    if (hasRuns()) {
+        std::vector<Run>& runs = extra_->runs;
+        while (!runs.empty() && runs.back().first >= count) runs.pop_back();
+        if (!runs.empty()) {
+            Run& run = runs.back();
+            run.count = std::min<uint32_t>(run.count, uint32_t(count - run.first));
+            if (run.count < 2) runs.pop_back();
+        }
     }
     while (stored_ > keep) popSlot();
-    size_ = count;
+    size_ = uint32_t(count);
 }
 
 void ItemList::clear() {
-    blocks_.clear();
-    runs_.clear();
+    first_.reset();
+    extra_.reset();
     stored_ = size_ = 0;
 }
 
 void ItemList::reserve(size_t count) {
-    if (blocks_.empty()) blocks_.emplace_back();
-    if (blocks_.size() == 1) blocks_.front().reserve(std::min(count, kBlockSize));
-    blocks_.reserve(count / kBlockSize + 1);
+    if (count > kBlockSize) extra().blocks.reserve(count / kBlockSize);
 }
 
 size_t ItemList::capacity() const {
     // Counted as indexed: a run's paragraphs take no slots.
-    if (blocks_.empty()) return size_ - stored_;
-    return (blocks_.size() - 1) * kBlockSize + blocks_.back().capacity() + (size_ - stored_);
+    const size_t first = stored_ ? std::bit_ceil(std::min<size_t>(stored_, kBlockSize)) : 0;
+    return first + (extra_ ? extra_->blocks.size() * kBlockSize : 0) + (size_ - stored_);
 }
 
 void Document::clear() {

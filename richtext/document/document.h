@@ -6,6 +6,7 @@
 // so an empty document is kept small: a side table costs one pointer until its first entry.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -182,7 +183,7 @@ public:
     // Keeps the first `count` items.
     void truncate(size_t count);
     void clear();
-    // Blocks never copy on growth; a reservation only sizes the first block and the block index.
+    // Blocks never copy on growth, so a reservation only sizes the index of blocks.
     void reserve(size_t count);
     size_t capacity() const;
 
@@ -195,33 +196,50 @@ public:
 
     // How the items are kept, for tests and measurement: items held, and runs of paragraphs among them.
     size_t itemsHeld() const { return stored_; }
-    size_t runsHeld() const { return runs_.size(); }
+    size_t runsHeld() const { return extra_ ? extra_->runs.size() : 0; }
 
 private:
     // A run of `count` (at least 2) equal empty paragraphs from item `first`, held at slot `held`.
     struct Run {
         uint32_t first = 0, count = 0, held = 0;
-        friend bool operator==(const Run&, const Run&) = default;
+    };
+    // What only long documents, or documents with runs, need.
+    struct Extra {
+        std::vector<std::unique_ptr<Item[]>> blocks;  // slots kBlockSize on, kBlockSize a block
+        std::vector<Run> runs;                        // by first item
     };
     static constexpr size_t kBlockShift = 13;
     static constexpr size_t kBlockSize = size_t(1) << kBlockShift;
 
-    Item& slot(size_t s) { return blocks_[s >> kBlockShift][s & (kBlockSize - 1)]; }
-    const Item& slot(size_t s) const { return blocks_[s >> kBlockShift][s & (kBlockSize - 1)]; }
+    Item& slot(size_t s) {
+        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1][s & (kBlockSize - 1)];
+    }
+    const Item& slot(size_t s) const {
+        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1][s & (kBlockSize - 1)];
+    }
+    bool hasRuns() const { return extra_ && !extra_->runs.empty(); }
+    Extra& extra() {
+        if (!extra_) extra_ = std::make_unique<Extra>();
+        return *extra_;
+    }
     // The run that holds item `i`, or null.
     const Run* runOf(size_t i) const;
-    size_t storedIndex(size_t i) const { return runs_.empty() ? i : slotAmongRuns(i); }
+    size_t storedIndex(size_t i) const { return hasRuns() ? slotAmongRuns(i) : i; }
     size_t slotAmongRuns(size_t i) const;
     void pushSlot(const Item& item);
     void popSlot();
     void insertCopies(size_t at, size_t count);
     void joinLastParagraph();
 
-    std::vector<std::vector<Item>> blocks_;  // the first grows as a vector does, the others hold kBlockSize
-    SideTable<Run> runs_;                    // by first item
-    size_t stored_ = 0;                      // items held in blocks_
-    size_t size_ = 0;                        // items as indexed
+    // The first kBlockSize slots grow as a vector does, to a power of two, and never shrink: the
+    // capacity follows from the count.
+    std::unique_ptr<Item[]> first_;
+    uint32_t stored_ = 0;  // slots in use
+    uint32_t size_ = 0;    // items as indexed
+    std::unique_ptr<Extra> extra_;
 };
+// Every table cell holds a document: its items cost no more than a vector's room.
+static_assert(sizeof(ItemList) <= 24);
 
 struct TableCell {
     std::unique_ptr<Document> content;

@@ -184,7 +184,9 @@ TEST(DocumentItemList, ReadsAsAPlainListOfItemsThroughEveryEdit) {
                 list.edit(i).paraNo = model[i].paraNo = step;
             }
             break;
-        case 5: list.back().payload = model.back().payload = step; break;
+        case 5:
+            if (!model.empty()) list.back().payload = model.back().payload = step;
+            break;
         case 6:
             if (below(16) == 0) {
                 const size_t keep = model.size() - below(std::min<size_t>(model.size(), 100) + 1);
