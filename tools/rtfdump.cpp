@@ -89,7 +89,8 @@ void printItems(const Document& doc, int indent) {
         const Item& item = doc.items[i];
         std::printf("%s%s%s%s style %d para %d", pad.c_str(), item.startsParagraph() ? "¶ " : "  ",
                     item.pageBreakBefore() ? "[page] " : "", kindName(item.kind), item.styleNo, item.paraNo);
-        if (item.linkNo >= 0) std::printf(" link \"%s\"", utf16ToUtf8(doc.linkTargets[size_t(item.linkNo)]).c_str());
+        if (const int linkNo = doc.linkOn(i); linkNo >= 0)
+            std::printf(" link \"%s\"", utf16ToUtf8(doc.linkTargets[size_t(linkNo)]).c_str());
         if (const int checkpointNo = doc.checkpointOn(i); checkpointNo >= 0)
             std::printf(" checkpoint \"%s\"", utf16ToUtf8(doc.checkpoints[size_t(checkpointNo)]).c_str());
         switch (item.kind) {

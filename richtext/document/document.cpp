@@ -144,6 +144,7 @@ void Document::clear() {
     checkpoints.clear();
     trailingCheckpoint = -1;
     itemCheckpoints_.clear();
+    linkSpans_.clear();
     lastMarkerStart_ = 0;
     lastMarkerLength_ = 0;
 }
@@ -165,11 +166,26 @@ void Document::setCheckpoint(size_t item, int checkpointNo) {
     }
 }
 
+void Document::setLastLink(int linkNo) {
+    const auto item = uint32_t(items.size() - 1);
+    if (!linkSpans_.empty() && linkSpans_.back().end > item) {  // set again: take the item out first
+        LinkSpan& last = linkSpans_.back();
+        last.end = item;
+        if (last.end == last.first) linkSpans_.erase(linkSpans_.end() - 1);
+    }
+    if (linkNo < 0) return;
+    if (!linkSpans_.empty() && linkSpans_.back().end == item && linkSpans_.back().linkNo == linkNo) {
+        linkSpans_.back().end = item + 1;
+    } else {
+        linkSpans_.push_back({item, item + 1, linkNo});
+    }
+}
+
 void Document::appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo) {
     if (!newParagraph && !items.empty()) {
         const Item& last = std::as_const(items).back();
         if (last.kind == ItemKind::Text && last.styleNo == styleNo && last.paraNo == paraNo &&
-            last.linkNo == linkNo && last.textStart + last.textLength == text.size()) {
+            linkOn(items.size() - 1) == linkNo && last.textStart + last.textLength == text.size()) {
             extendLastText(run);
             return;
         }
@@ -180,8 +196,8 @@ void Document::appendText(std::u16string_view run, int styleNo, int paraNo, bool
     item.styleNo = styleNo;
     item.paraNo = paraNo;
     item.textStart = uint32_t(text.size());
-    item.linkNo = linkNo;
     items.push_back(item);
+    setLastLink(linkNo);
     extendLastText(run);
 }
 
@@ -203,7 +219,9 @@ void Document::extendLastText(std::u16string_view run) {
         next.flags = 0;
         next.textStart = uint32_t(last.textStart + cut);
         next.textLength = 0;
+        const int linkNo = linkOn(items.size() - 1);
         items.push_back(next);
+        setLastLink(linkNo);
     }
 }
 
@@ -219,6 +237,8 @@ std::u16string Document::takeLastItems(size_t first, std::vector<Item>& taken) {
     for (size_t i = first; i < items.size(); ++i) taken.push_back(items[i]);
     text.resize(textStart);
     items.truncate(first);
+    while (!linkSpans_.empty() && linkSpans_.back().first >= first) linkSpans_.erase(linkSpans_.end() - 1);
+    if (!linkSpans_.empty()) linkSpans_.back().end = std::min(linkSpans_.back().end, uint32_t(first));
     return removed;
 }
 

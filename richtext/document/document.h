@@ -43,8 +43,7 @@ struct Item {
     int32_t paraNo = 0;         // paragraph style
     uint32_t textStart = 0;     // into Document::text (text, note references and list markers)
     int32_t payload = -1;       // index into the side table of its kind, -1 for none
-    int32_t linkNo = -1;        // index into Document::linkTargets; -1 outside any hyperlink
-    // A checkpoint on the item: Document::checkpointOn.
+    // The hyperlink the item lies in: Document::linkOn. A checkpoint on it: Document::checkpointOn.
 
     bool startsParagraph() const { return flags & kNewParagraph; }
     bool pageBreakBefore() const { return flags & kPageBreakBefore; }
@@ -54,11 +53,18 @@ struct Item {
 // memory that reading takes (at most 4 x the file's size + 8 MB): what few items need goes in a side table.
 // The text's length fits in the bytes after kind and flags, which is why a text item holds at most
 // kMaxItemText units.
-static_assert(sizeof(Item) <= 24, "items are the bulk of a large document's memory");
+static_assert(sizeof(Item) <= 20, "items are the bulk of a large document's memory");
 constexpr size_t kMaxItemText = UINT16_MAX;
 // How deep documents nest: a table cell's or a note's content lies one level below the document
 // that holds it. Readers build no deeper; layout and the clipboard format follow no deeper.
 constexpr int kMaxNesting = 16;
+
+// Items [first, end) in one hyperlink: Document::linkTargets[linkNo].
+struct LinkSpan {
+    uint32_t first = 0, end = 0;
+    int32_t linkNo = -1;
+    friend bool operator==(const LinkSpan&, const LinkSpan&) = default;
+};
 
 // A checkpoint placed on an item: the item's index and the checkpoint's number.
 struct ItemCheckpoint {
@@ -299,6 +305,15 @@ public:
     }
     // Puts checkpoint `checkpointNo` on item `item` in place of any it had; -1 takes it away.
     void setCheckpoint(size_t item, int checkpointNo);
+    // The hyperlink item `item` lies in, as an index into `linkTargets`, or -1 for none.
+    int linkOn(size_t item) const {
+        if (linkSpans_.empty() || item >= linkSpans_.back().end) return -1;
+        const LinkSpan* at = std::upper_bound(linkSpans_.begin(), linkSpans_.end(), item,
+                                              [](size_t wanted, const LinkSpan& span) { return wanted < span.first; });
+        return at != linkSpans_.begin() && item < (at - 1)->end ? (at - 1)->linkNo : -1;
+    }
+    // Puts the last item in hyperlink `linkNo` (-1: in none). Links are set as items are appended.
+    void setLastLink(int linkNo);
 
     std::u16string_view textOf(const Item& item) const {
         return std::u16string_view(text).substr(item.textStart, item.textLength);
@@ -312,7 +327,7 @@ public:
     void clear();
 
     // Appends a run of text; joins it to the last item when that is a text run of the same style,
-    // paragraph and link with no paragraph start or checkpoint in between.
+    // paragraph and link with no paragraph start in between.
     void appendText(std::u16string_view run, int styleNo, int paraNo, bool newParagraph, int linkNo = -1);
     // Appends `run` to the last item, a text item (or note reference) that ends where the text does. Past kMaxItemText
     // units the text goes on in items of the same style, paragraph and link that start no paragraph
@@ -320,7 +335,8 @@ public:
     void extendLastText(std::u16string_view run);
     // Replaces the text from `from` on, which lies in the last item (as for extendLastText), with `tail`.
     void replaceTextTail(size_t from, std::u16string_view tail);
-    // Takes away the items from `first` on with their text, which must be the text's end; returns that text.
+    // Takes away the items from `first` on with their text, which must be the text's end; returns that
+    // text. The items taken leave their hyperlinks behind.
     std::u16string takeLastItems(size_t first, std::vector<Item>& taken);
     // Gives the items from `first` on (the last paragraph's) the paragraph style `paraNo`.
     void setParagraphStyle(size_t first, int paraNo) {
@@ -340,6 +356,7 @@ private:
     }
 
     SideTable<ItemCheckpoint> itemCheckpoints_;  // by item index; checkpoints are few
+    SideTable<LinkSpan> linkSpans_;              // by first item; hyperlinks are few
     uint32_t lastMarkerStart_ = 0;                // the text the last marker showed
     uint16_t lastMarkerLength_ = 0;
 };

@@ -182,7 +182,8 @@ void DocumentBuilder::appendTextItem(Sink& sink, std::u16string_view run, int st
         doc.appendText(run, styleNo, 0, newParagraph, link);
         return;
     }
-    doc.appendItem(ItemKind::Text, styleNo, 0, newParagraph).linkNo = link;
+    doc.appendItem(ItemKind::Text, styleNo, 0, newParagraph);
+    doc.setLastLink(link);
     applyMarks(doc);  // on the first item, when the run takes several
     doc.extendLastText(run);
 }
@@ -344,7 +345,7 @@ void DocumentBuilder::endCell(int depth) {
             bool movable = true;
             for (size_t i = outer.paraFirst; i < doc.items.size() && movable; ++i) {
                 const Item& item = doc.items[i];
-                movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && item.linkNo < 0;
+                movable = item.kind == ItemKind::Text && doc.checkpointOn(i) < 0 && doc.linkOn(i) < 0;
             }
             if (movable) {
                 adopted = doc.takeLastItems(outer.paraFirst, adoptedItems);
@@ -379,7 +380,8 @@ void DocumentBuilder::addPicture(Picture picture) {
     Sink& sink = prepareSink();
     Document& doc = *sink.doc;
     doc.pictures.push_back(std::move(picture));
-    appendOtherItem(sink, ItemKind::Picture, -1, int32_t(doc.pictures.size() - 1)).linkNo = docLink(sink);
+    appendOtherItem(sink, ItemKind::Picture, -1, int32_t(doc.pictures.size() - 1));
+    doc.setLastLink(docLink(sink));
 }
 
 int DocumentBuilder::beginNote() {

@@ -501,13 +501,13 @@ private:
                 paragraphOpen = true;
             }
             writeBookmark(document, document.checkpointOn(piece.item));
-            if (item.linkNo != openLink) {
+            if (const int linkNo = document.linkOn(piece.item); linkNo != openLink) {
                 closeLink();
-                if (item.linkNo >= 0 && size_t(item.linkNo) < document.linkTargets.size()) {
+                if (linkNo >= 0 && size_t(linkNo) < document.linkTargets.size()) {
                     body_ += "{\\field{\\*\\fldinst {HYPERLINK \"";
-                    text(fieldArgument(document.linkTargets[size_t(item.linkNo)]));
+                    text(fieldArgument(document.linkTargets[size_t(linkNo)]));
                     body_ += "\"}}{\\fldrslt ";
-                    openLink = item.linkNo;
+                    openLink = linkNo;
                 }
             }
             switch (item.kind) {

@@ -198,7 +198,7 @@ private:
         item.flags = in_.u8() & (kNewParagraph | kPageBreakBefore);
         item.styleNo = checkedIndex(in_.svarint(), styles_.texts.size());
         item.paraNo = checkedIndex(in_.svarint(), styles_.paras.size());
-        item.linkNo = checkedIndex(in_.svarint(), document.linkTargets.size());
+        const int linkNo = checkedIndex(in_.svarint(), document.linkTargets.size());
         const int checkpointNo = checkedIndex(in_.svarint(), document.checkpoints.size());
         if (in_.failed()) return;
         std::u16string text;
@@ -251,6 +251,7 @@ private:
             break;
         }
         document.items.push_back(item);
+        document.setLastLink(linkNo);
         if (checkpointNo >= 0) document.setCheckpoint(document.items.size() - 1, checkpointNo);
         if (item.kind == ItemKind::Text) document.extendLastText(text);
     }
@@ -322,8 +323,9 @@ void appendDocument(Document& into, Document&& from) {
             default: break;
             }
         }
-        if (item.linkNo >= 0) item.linkNo += linkBase;
+        const int linkNo = from.linkOn(into.items.size() - firstNew);
         into.items.push_back(item);
+        into.setLastLink(linkNo >= 0 ? linkNo + linkBase : -1);
         const int checkpointNo = from.checkpointOn(into.items.size() - 1 - firstNew);
         if (checkpointNo >= 0) into.setCheckpoint(into.items.size() - 1, checkpointNo + checkpointBase);
     }

@@ -101,7 +101,7 @@ public:
             out.u8(piece.from > 0 ? uint8_t(item.flags & ~kNewParagraph) : item.flags);
             out.svarint(texts_.map(item.styleNo, sheet_.textCount()));
             out.svarint(paras_.map(item.paraNo, sheet_.paraCount()));
-            out.svarint(item.linkNo);
+            out.svarint(document.linkOn(piece.item));
             out.svarint(document.checkpointOn(piece.item));
             switch (item.kind) {
             case ItemKind::Text:

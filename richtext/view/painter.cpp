@@ -135,7 +135,7 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
     // Text and tabs.
     const TextStyle& style = layouter_.textStyle(item.styleNo);
     const bool hovered = state_.hovered && state_.hovered->path == ls.path &&
-                         (state_.hovered->linkNo >= 0 ? item.linkNo == state_.hovered->linkNo
+                         (state_.hovered->linkNo >= 0 ? doc.linkOn(size_t(p.item)) == state_.hovered->linkNo
                                                       : p.item == state_.hovered->item);
     const RunColors normal = runColors(style, sheet_, hovered, false);
     const RunColors selected = runColors(style, sheet_, hovered, true);

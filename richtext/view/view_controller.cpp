@@ -332,8 +332,8 @@ ViewActions ViewController::updateHover(Point client) {
     if (document_ && client.x >= kViewMargin) {
         const Hit hit = hitAt(client);
         if (hit.overContent && isLinkUnit(hit.unit)) {
-            const Item& item = documentAt(hit.unit.path)->items[size_t(hit.unit.at.item)];
-            now = HoveredLink{hit.unit.path, item.linkNo, item.linkNo >= 0 ? -1 : hit.unit.at.item};
+            const int linkNo = documentAt(hit.unit.path)->linkOn(size_t(hit.unit.at.item));
+            now = HoveredLink{hit.unit.path, linkNo, linkNo >= 0 ? -1 : hit.unit.at.item};
         }
     }
     if (now != hovered_) {

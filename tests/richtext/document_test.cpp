@@ -66,7 +66,7 @@ void expectSplitRun(const Document& doc, const std::u16string& run) {
         ASSERT_EQ(item.kind, ItemKind::Text);
         EXPECT_EQ(item.startsParagraph(), i == 0);
         EXPECT_EQ(item.styleNo, doc.items[0].styleNo);
-        EXPECT_EQ(item.linkNo, doc.items[0].linkNo);
+        EXPECT_EQ(doc.linkOn(i), doc.linkOn(0));
         EXPECT_LE(item.textLength, kMaxItemText);
         EXPECT_GT(item.textLength, 0u);
         EXPECT_FALSE(isClusterContinuation(run, joined.size())) << "cut inside a cluster at " << joined.size();

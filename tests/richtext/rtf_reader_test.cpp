@@ -122,7 +122,7 @@ TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
         Loaded loaded = load(doc("\\f0\\fs20\\ul\\cf2 green\\par"));
         ASSERT_EQ(textItems(loaded.doc).size(), 1u);
         EXPECT_EQ(textItems(loaded.doc)[0]->styleNo, 4);
-        EXPECT_EQ(textItems(loaded.doc)[0]->linkNo, -1);
+        EXPECT_EQ(loaded.doc.linkOn(0), -1);
         EXPECT_EQ(loaded.sheet.textCount(), 12);
     }
     {  // without UseHypertextStyles the same text gets a plain style of its own
@@ -143,7 +143,7 @@ TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
         EXPECT_TRUE(added.jump);
         EXPECT_TRUE(added.hoverColor.isNone());
         EXPECT_TRUE(added.hoverBackColor.isNone());
-        ASSERT_EQ(items[1]->linkNo, 0);
+        ASSERT_EQ(loaded.doc.linkOn(1), 0);
         EXPECT_EQ(loaded.doc.linkTargets[0], u"http://example.com/");
         EXPECT_EQ(allText(loaded.doc), "see here now");
     }
@@ -161,7 +161,8 @@ TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
         auto items = textItems(*loaded.doc.notes[0].content);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0]->styleNo, 0);
-        EXPECT_EQ(items[0]->linkNo, -1);
+        const Document& note = *loaded.doc.notes[0].content;
+        for (size_t i = 0; i < note.items.size(); ++i) EXPECT_EQ(note.linkOn(i), -1);
     }
     {  // a bookmark link keeps its anchor
         Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK \\\\l \"part2\"}{\\fldrslt go}}"));

@@ -45,10 +45,12 @@ TEST(RtfRoundTrip, TextAndFormattingComeBack) {
               plainText(document, DocumentRange::whole(document)))
         << back.rtf;
     // Every text run reads back into a style formatted like the one it was written from.
-    for (const Item& item : back.document.items) {
+    for (size_t i = 0; i < back.document.items.size(); ++i) {
+        const Item& item = back.document.items[i];
         if (item.kind != ItemKind::Text) continue;
         const std::u16string_view text = back.document.textOf(item);
-        for (const Item& original : document.items) {
+        for (size_t j = 0; j < document.items.size(); ++j) {
+            const Item& original = document.items[j];
             if (original.kind != ItemKind::Text || document.textOf(original) != text) continue;
             const TextStyle& want = sheet.text(original.styleNo);
             const TextStyle& got = back.sheet.text(item.styleNo);
@@ -66,7 +68,7 @@ TEST(RtfRoundTrip, TextAndFormattingComeBack) {
                 << " tab " << (gotPara.tabs.empty() ? -1 : gotPara.tabs[0].position) << " border colour "
                 << int(gotPara.border.color.kind) << " visible " << gotPara.border.visibleSides.left
                 << gotPara.border.visibleSides.top << gotPara.border.visibleSides.right << gotPara.border.visibleSides.bottom;
-            EXPECT_EQ(original.linkNo >= 0, item.linkNo >= 0);
+            EXPECT_EQ(document.linkOn(j) >= 0, back.document.linkOn(i) >= 0);
         }
     }
     EXPECT_EQ(back.document.linkTargets, document.linkTargets);

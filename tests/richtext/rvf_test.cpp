@@ -35,9 +35,9 @@ void expectSameContent(const Document& a, const StyleSheet& sheetA, const Docume
             EXPECT_EQ(sheetA.text(x.styleNo).jump, sheetB.text(y.styleNo).jump);
         }
         EXPECT_TRUE(sameParaFormatting(sheetA.para(x.paraNo), sheetB.para(y.paraNo)));
-        EXPECT_EQ(x.linkNo >= 0, y.linkNo >= 0);
-        if (x.linkNo >= 0) {
-            EXPECT_EQ(a.linkTargets[size_t(x.linkNo)], b.linkTargets[size_t(y.linkNo)]);
+        EXPECT_EQ(a.linkOn(i) >= 0, b.linkOn(i) >= 0);
+        if (a.linkOn(i) >= 0 && b.linkOn(i) >= 0) {
+            EXPECT_EQ(a.linkTargets[size_t(a.linkOn(i))], b.linkTargets[size_t(b.linkOn(i))]);
         }
         const int checkpointA = a.checkpointOn(i), checkpointB = b.checkpointOn(i);
         EXPECT_EQ(checkpointA >= 0, checkpointB >= 0);
@@ -118,7 +118,7 @@ TEST(RvfFormat, PartialRangeAppendsAfterExistingItems) {
     EXPECT_EQ(plainText(target, DocumentRange::whole(target)),
               u"before ch\u00E0o trang ch\u1EE7 Vi\u1EC7t\r\n\u00B7\titem");
     EXPECT_EQ(target.linkTargets.size(), 2u);
-    EXPECT_EQ(target.items[2].linkNo, 1) << "link numbers shift past the existing ones";
+    EXPECT_EQ(target.linkOn(2), 1) << "link numbers shift past the existing ones";
 }
 
 TEST(RvfFormat, BlockIsTheLengthThenTheFormat) {
