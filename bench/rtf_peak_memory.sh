@@ -30,7 +30,7 @@ peak_kib() {
 printf '{\\rtf1 x}' > "$work/tiny.rtf"
 baseline=$(peak_kib "$work/tiny.rtf")
 awk -v k="$baseline" 'BEGIN { printf "process baseline (a one-word document): %.1f MB\n\n", k / 1024 }'
-printf '%-12s %12s %10s %10s %8s  %s\n' kind 'file MB' 'peak MB' 'bound MB' 'peak/file' ''
+printf '%-24s %12s %10s %10s %8s  %s\n' kind 'file MB' 'peak MB' 'bound MB' 'peak/file' ''
 over=0
 read -r -a kinds <<< "${RTF_KINDS:-plain formatting paragraphs tables merged-rows dense-cells tab-stops color-runs list-styles empty-paragraphs letter-runs styled-empty-paragraphs}"
 for kind in "${kinds[@]}"; do
@@ -43,7 +43,7 @@ for kind in "${kinds[@]}"; do
     verdict=ok
     if [ "$peak" -gt "$bound" ]; then verdict=OVER; over=1; fi
     awk -v k="$kind" -v b="$bytes" -v p="$peak" -v l="$bound" -v v="$verdict" 'BEGIN {
-      m = 1048576; printf "%-12s %12.2f %10.1f %10.1f %8.2f  %s\n", k, b / m, p / m, l / m, p / b, v }'
+      m = 1048576; printf "%-24s %12.2f %10.1f %10.1f %8.2f  %s\n", k, b / m, p / m, l / m, p / b, v }'
     rm -f "$file"
   done
 done
