@@ -19,9 +19,19 @@ const ItemList::Run* ItemList::runOf(size_t i) const {
     if (!hasRuns()) return nullptr;
     const std::vector<Run>& runs = extra_->runs;
     if (i >= runs.back().first) return &runs.back();  // readers and editors work at the end
+    if (i < runs.front().first) return nullptr;
+    // A walk through the items finds the run it found last, or the next one.
+    size_t& last = extra_->lastRun;
+    for (const size_t at : {last, last + 1}) {
+        if (at + 1 < runs.size() && runs[at].first <= i && i < runs[at + 1].first) {
+            last = at;
+            return &runs[at];
+        }
+    }
     auto after = std::upper_bound(runs.begin(), runs.end(), i,
                                   [](size_t wanted, const Run& run) { return wanted < run.first; });
-    return after == runs.begin() ? nullptr : &*(after - 1);
+    last = size_t(after - runs.begin()) - 1;
+    return &*(after - 1);
 }
 
 size_t ItemList::slotAmongRuns(size_t i) const {

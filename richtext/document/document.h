@@ -213,6 +213,7 @@ private:
     struct Extra {
         std::vector<std::unique_ptr<Item[]>> blocks;  // slots kBlockSize on, kBlockSize a block
         std::vector<Run> runs;                        // by first item
+        size_t lastRun = 0;                           // the run found last: walks go item by item
     };
     static constexpr size_t kBlockShift = 13;
     static constexpr size_t kBlockSize = size_t(1) << kBlockShift;
