@@ -71,7 +71,7 @@ void ItemList::insertCopies(size_t at, size_t count) {
         if (run.held >= at) run.held += uint32_t(count);
 }
 
-Item& ItemList::edit(size_t i) {
+Item& ItemList::editAmongRuns(size_t i) {
     const Run* found = runOf(i);
     if (!found || i >= size_t(found->first) + found->count) return slot(storedIndex(i));
     std::vector<Run>& runs = extra_->runs;
@@ -176,7 +176,7 @@ void Document::setCheckpoint(size_t item, int checkpointNo) {
     }
 }
 
-void Document::setLastLink(int linkNo) {
+void Document::changeLastLink(int linkNo) {
     const auto item = uint32_t(items.size() - 1);
     if (!linkSpans_.empty() && linkSpans_.back().end > item) {  // set again: take the item out first
         LinkSpan& last = linkSpans_.back();

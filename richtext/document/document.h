@@ -177,12 +177,14 @@ public:
     const Item& operator[](size_t i) const { return slot(storedIndex(i)); }
     const Item& front() const { return (*this)[0]; }
     const Item& back() const { return slot(stored_ - 1); }
-    Item& back() { return edit(size_ - 1); }
+    Item& back() {  // the last slot stands for the last item alone unless it holds a run
+        return lastSlotIsRun() ? editAmongRuns(size_ - 1) : slot(stored_ - 1);
+    }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
 
     // Item `i` for changing, kept on its own first (a change to it changes no other item).
-    Item& edit(size_t i);
+    Item& edit(size_t i) { return hasRuns() ? editAmongRuns(i) : slot(i); }
     // Appends an item. An item that starts a paragraph closes the one before it, which joins the
     // run of empty paragraphs before it when it is one of them and alike in every field.
     void push_back(const Item& item);
@@ -225,6 +227,8 @@ private:
         return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1][s & (kBlockSize - 1)];
     }
     bool hasRuns() const { return extra_ && !extra_->runs.empty(); }
+    bool lastSlotIsRun() const { return hasRuns() && extra_->runs.back().held == stored_ - 1; }
+    Item& editAmongRuns(size_t i);
     Extra& extra() {
         if (!extra_) extra_ = std::make_unique<Extra>();
         return *extra_;
@@ -314,7 +318,9 @@ public:
         return at != linkSpans_.begin() && item < (at - 1)->end ? (at - 1)->linkNo : -1;
     }
     // Puts the last item in hyperlink `linkNo` (-1: in none). Links are set as items are appended.
-    void setLastLink(int linkNo);
+    void setLastLink(int linkNo) {
+        if (linkNo >= 0 || (!linkSpans_.empty() && linkSpans_.back().end >= items.size())) changeLastLink(linkNo);
+    }
 
     std::u16string_view textOf(const Item& item) const {
         return std::u16string_view(text).substr(item.textStart, item.textLength);
@@ -355,6 +361,8 @@ private:
         return std::lower_bound(itemCheckpoints_.begin(), itemCheckpoints_.end(), item,
                                 [](const ItemCheckpoint& entry, size_t wanted) { return entry.item < wanted; });
     }
+
+    void changeLastLink(int linkNo);
 
     SideTable<ItemCheckpoint> itemCheckpoints_;  // by item index; checkpoints are few
     SideTable<LinkSpan> linkSpans_;              // by first item; hyperlinks are few

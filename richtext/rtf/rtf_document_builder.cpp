@@ -62,7 +62,6 @@ void DocumentBuilder::begin(size_t inputSize) {
     mainDoc_->text.reserve(mainDoc_->text.size() + inputSize);
     inputSize_ = inputSize;
     cellsLeft_ = inputSize / kInputBytesPerCell + kCellsBeyondInput;
-    mainItemsBefore_ = mainDoc_->items.size();
     mainMarkersBefore_ = mainDoc_->markers.size();
 }
 
@@ -153,7 +152,7 @@ bool DocumentBuilder::openParagraph(Sink& sink) {
     return sink.doc->items.size() == sink.paraFirst;
 }
 
-// The main document's items, and its list markers, grow to the count that the part read so far
+// The main document's list markers (its items live in blocks that never copy) grow to the count that the part read so far
 // foretells for the whole input, rather than doubling: doubling copies them again at every step, each
 // copy going to pages never touched before, and its last step holds the old and the new array at
 // once, up to twice the memory they need. A step grows at least by half (linear time when the
@@ -168,15 +167,10 @@ void DocumentBuilder::growTowardsForecast(Entries& entries, size_t before) const
     entries.reserve(std::clamp(wanted, size + size / 2 + 16, size * 64 + 16));
 }
 
-void DocumentBuilder::makeRoomForItem(Document& doc) {
-    if (&doc == mainDoc_) growTowardsForecast(doc.items, mainItemsBefore_);
-}
-
 void DocumentBuilder::appendTextItem(Sink& sink, std::u16string_view run, int styleNo) {
     bool newParagraph = openParagraph(sink);
     int link = docLink(sink);
     Document& doc = *sink.doc;
-    makeRoomForItem(doc);
     bool marks = hasPendingCheckpoint_ || (pendingPageBreak_ && &doc == mainDoc_);
     if (!marks) {
         doc.appendText(run, styleNo, 0, newParagraph, link);
@@ -190,7 +184,6 @@ void DocumentBuilder::appendTextItem(Sink& sink, std::u16string_view run, int st
 
 Item& DocumentBuilder::appendOtherItem(Sink& sink, ItemKind kind, int styleNo, int32_t payload) {
     bool newParagraph = openParagraph(sink);
-    makeRoomForItem(*sink.doc);
     sink.doc->appendItem(kind, styleNo, 0, newParagraph, payload);
     applyMarks(*sink.doc);
     return sink.doc->items.back();
@@ -213,7 +206,6 @@ void DocumentBuilder::addListMarker(Sink& sink) {
     std::optional<ListMarker> marker = lists_.nextMarker(top().para(), styles_);
     if (!marker) return;
     Document& doc = *sink.doc;
-    makeRoomForItem(doc);
     if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
     doc.appendMarker(marker->info, marker->text, currentTextStyle(), 0, true);
     applyMarks(doc);
@@ -254,7 +246,6 @@ void DocumentBuilder::openTable(Story& story) {
     parent.paraOpen = false;
     Document& doc = *parent.doc;
     doc.tables.emplace_back();
-    makeRoomForItem(doc);
     doc.appendItem(ItemKind::Table, -1, 0, true, int32_t(doc.tables.size() - 1));
     applyMarks(doc);
     TableFrame frame;

@@ -100,7 +100,6 @@ private:
     void endParagraph(Sink& sink);
     void endParagraphWithText(Sink& sink);  // ends it unless it has no items yet
     void joinLeadingMarks(Sink& sink, std::u16string& run);
-    void makeRoomForItem(Document& doc);
     template <typename Entries>
     void growTowardsForecast(Entries& entries, size_t before) const;
     void appendTextItem(Sink& sink, std::u16string_view run, int styleNo);
@@ -118,7 +117,6 @@ private:
     size_t inputSize_ = 0;
     size_t inputRead_ = 0;
     size_t cellsLeft_;  // table cells and rows the document may still add
-    size_t mainItemsBefore_ = 0;
     size_t mainMarkersBefore_ = 0;
 
     std::vector<std::unique_ptr<Story>> stories_;
