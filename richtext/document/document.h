@@ -184,7 +184,12 @@ public:
     const_iterator end() const { return {this, size_}; }
 
     // Item `i` for changing, kept on its own first (a change to it changes no other item).
-    Item& edit(size_t i) { return hasRuns() ? editAmongRuns(i) : slot(i); }
+    Item& edit(size_t i) {
+        if (!hasRuns()) return slot(i);
+        const Run& last = extra_->runs.back();  // past the last run, items sit a fixed number of slots back
+        if (i >= size_t(last.first) + last.count) return slot(i - (size_ - stored_));
+        return editAmongRuns(i);
+    }
     // Appends an item. An item that starts a paragraph closes the one before it, which joins the
     // run of empty paragraphs before it when it is one of them and alike in every field.
     void push_back(const Item& item);
