@@ -137,12 +137,6 @@ void ItemList::reserve(size_t count) {
     if (count > kBlockSize) extra().blocks.reserve(count / kBlockSize);
 }
 
-size_t ItemList::capacity() const {
-    // Counted as indexed: a run's paragraphs take no slots.
-    const size_t first = stored_ ? std::bit_ceil(std::min<size_t>(stored_, kBlockSize)) : 0;
-    return first + (extra_ ? extra_->blocks.size() * kBlockSize : 0) + (size_ - stored_);
-}
-
 void Document::clear() {
     items.clear();
     text.clear();

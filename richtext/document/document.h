@@ -198,7 +198,6 @@ public:
     void clear();
     // Blocks never copy on growth, so a reservation only sizes the index of blocks.
     void reserve(size_t count);
-    size_t capacity() const;
 
     // Calls `change` once for every item as kept: a run of paragraphs is changed once for all of
     // them. For changes that map every item alike (style numbers).
