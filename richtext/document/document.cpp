@@ -13,7 +13,83 @@ bool isEmptyParagraph(const Item& item) {
     return item.kind == ItemKind::Text && item.textLength == 0 && item.startsParagraph();
 }
 
+// Packing gains little past this many shapes a block (a shape takes twice a packed item's room),
+// and a shape's number must fit beside the flags.
+constexpr size_t kMaxShapes = ItemBlock::kSize / 4;
+constexpr uint16_t kNoShape = UINT16_MAX;
+static_assert((kNewParagraph | kPageBreakBefore) < 4, "an item's flags take two bits of a packed item");
+static_assert(kMaxShapes < (1 << 14));
+
 }  // namespace
+
+void ItemBlock::pack() {
+    if (!open_) return;
+    auto packed = std::make_unique<Packed>();
+    packed->items.reset(new PackedItem[kSize]);
+    // Shapes are found through an open-addressed table of their numbers. A block whose shapes
+    // collide too often stays open, so that packing takes a bounded time an item.
+    constexpr size_t kTableSize = kMaxShapes * 2, kMaxProbes = 32;
+    std::vector<uint16_t> table(kTableSize, kNoShape);
+    for (size_t at = 0; at < kSize; ++at) {
+        const Item& item = open_[at];
+        const Shape shape{item.kind, item.styleNo, item.paraNo, item.payload};
+        uint32_t hash = uint32_t(shape.styleNo) * 0x9E3779B1u ^ uint32_t(shape.paraNo) * 0x85EBCA77u ^
+                        uint32_t(shape.payload) * 0xC2B2AE3Du ^ uint32_t(shape.kind);
+        hash ^= hash >> 15;
+        size_t probes = 0, h = hash & (kTableSize - 1);
+        while (table[h] != kNoShape && !(packed->shapes[table[h]] == shape)) {
+            if (++probes == kMaxProbes) return;
+            h = (h + 1) & (kTableSize - 1);
+        }
+        if (table[h] == kNoShape) {
+            if (packed->shapes.size() == kMaxShapes) return;  // too varied to gain
+            table[h] = uint16_t(packed->shapes.size());
+            packed->shapes.push_back(shape);
+        }
+        packed->items[at] = {item.textStart, item.textLength, uint16_t(table[h] << 2 | (item.flags & 3))};
+    }
+    packed->shapes.shrink_to_fit();
+    packed_ = std::move(packed);
+    open_.reset();
+}
+
+void ItemBlock::unpack() {
+    if (open_) return;
+    std::unique_ptr<Item[]> open(new Item[kSize]);
+    for (size_t at = 0; at < kSize; ++at) open[at] = packed_->get(at);
+    open_ = std::move(open);
+    packed_.reset();
+}
+
+void ItemBlock::setParaNo(size_t from, size_t to, int32_t paraNo) {
+    if (packed_) {
+        std::vector<Shape>& shapes = packed_->shapes;
+        if (from == 0 && to == kSize) {
+            for (Shape& shape : shapes) shape.paraNo = paraNo;
+            return;
+        }
+        // Part of the block: its items take new shapes, one for each shape they had.
+        std::vector<uint16_t> moved(shapes.size(), kNoShape);
+        for (size_t at = from; at < to; ++at) {
+            uint16_t& shapeAndFlags = packed_->items[at].shapeAndFlags;
+            const size_t was = shapeAndFlags >> 2;
+            if (shapes[was].paraNo == paraNo) continue;
+            if (moved[was] == kNoShape) {
+                if (shapes.size() == kMaxShapes) {
+                    unpack();
+                    break;
+                }
+                moved[was] = uint16_t(shapes.size());
+                Shape shape = shapes[was];
+                shape.paraNo = paraNo;
+                shapes.push_back(shape);
+            }
+            shapeAndFlags = uint16_t(moved[was] << 2 | (shapeAndFlags & 3));
+        }
+        if (packed_) return;
+    }
+    for (size_t at = from; at < to; ++at) open_[at].paraNo = paraNo;
+}
 
 const ItemList::Run* ItemList::runOf(size_t i) const {
     if (!hasRuns()) return nullptr;
@@ -41,6 +117,25 @@ size_t ItemList::slotAmongRuns(size_t i) const {
     return i < end ? run->held : run->held + 1 + (i - end);
 }
 
+void ItemList::setParaNo(size_t first, int32_t paraNo) {
+    if (first >= size_) return;
+    if (hasRuns()) {
+        const Run& last = extra_->runs.back();
+        if (first < size_t(last.first) + last.count) {  // not the reader's case: its last paragraph is open
+            for (size_t i = first; i < size_; ++i) edit(i).paraNo = paraNo;
+            return;
+        }
+    }
+    const size_t from = first - (size_ - stored_);
+    for (size_t s = from; s < std::min<size_t>(stored_, kBlockSize); ++s) first_[s].paraNo = paraNo;
+    for (size_t s = std::max(from, kBlockSize); s < stored_;) {
+        const size_t blockStart = s & ~(kBlockSize - 1);
+        const size_t end = std::min<size_t>(stored_, blockStart + kBlockSize);
+        extra_->blocks[(s >> kBlockShift) - 1].setParaNo(s - blockStart, end - blockStart, paraNo);
+        s = end;
+    }
+}
+
 void ItemList::pushSlot(const Item& item) {
     const Item copy = item;  // `item` may lie in the slots that move
     if (stored_ < kBlockSize) {
@@ -51,29 +146,36 @@ void ItemList::pushSlot(const Item& item) {
             first_ = std::move(grown);
         }
     } else if ((stored_ & (kBlockSize - 1)) == 0) {
-        extra().blocks.emplace_back(new Item[kBlockSize]);
+        std::vector<ItemBlock>& blocks = extra().blocks;
+        blocks.emplace_back();
+        // Edits reach back no further than the last paragraph, and its items' style is set in
+        // packed blocks too.
+        if (blocks.size() >= 3) blocks[blocks.size() - 3].pack();
     }
     ++stored_;
-    slot(stored_ - 1) = copy;
+    editSlot(stored_ - 1) = copy;
 }
 
 void ItemList::popSlot() {
     --stored_;
-    if (stored_ >= kBlockSize && (stored_ & (kBlockSize - 1)) == 0) extra_->blocks.pop_back();
+    if (stored_ >= kBlockSize && (stored_ & (kBlockSize - 1)) == 0) {
+        extra_->blocks.pop_back();
+        if (!extra_->blocks.empty()) extra_->blocks.back().unpack();  // the last block stays open
+    }
 }
 
 // Puts `count` copies of slot `at - 1` at slot `at`, moving the later ones along (rare: parting a run).
 void ItemList::insertCopies(size_t at, size_t count) {
-    for (size_t n = 0; n < count; ++n) pushSlot(slot(stored_ - 1));
-    for (size_t s = stored_ - 1; s >= at + count; --s) slot(s) = slot(s - count);
-    for (size_t s = at; s < at + count; ++s) slot(s) = slot(at - 1);
+    for (size_t n = 0; n < count; ++n) pushSlot(slotValue(stored_ - 1));
+    for (size_t s = stored_ - 1; s >= at + count; --s) editSlot(s) = slotValue(s - count);
+    for (size_t s = at; s < at + count; ++s) editSlot(s) = slotValue(at - 1);
     for (Run& run : extra_->runs)
         if (run.held >= at) run.held += uint32_t(count);
 }
 
 Item& ItemList::editAmongRuns(size_t i) {
     const Run* found = runOf(i);
-    if (!found || i >= size_t(found->first) + found->count) return slot(storedIndex(i));
+    if (!found || i >= size_t(found->first) + found->count) return editSlot(storedIndex(i));
     std::vector<Run>& runs = extra_->runs;
     const auto index = found - runs.data();
     const Run run = *found;
@@ -84,13 +186,13 @@ Item& ItemList::editAmongRuns(size_t i) {
     runs.erase(runs.begin() + index);
     if (after > 1) runs.insert(runs.begin() + index, {uint32_t(i + 1), uint32_t(after), uint32_t(own + 1)});
     if (before > 1) runs.insert(runs.begin() + index, {run.first, uint32_t(before), run.held});
-    return slot(own);
+    return editSlot(own);
 }
 
 void ItemList::joinLastParagraph() {
     if (stored_ < 2) return;
-    const Item& last = slot(stored_ - 1);
-    if (!isEmptyParagraph(last) || !(slot(stored_ - 2) == last)) return;
+    const Item last = slotValue(stored_ - 1);
+    if (!isEmptyParagraph(last) || !(slotValue(stored_ - 2) == last)) return;
     std::vector<Run>& runs = extra().runs;
     if (!runs.empty() && runs.back().held == stored_ - 1) return;  // the last is a run already
     if (!runs.empty() && runs.back().held == stored_ - 2) {

@@ -139,25 +139,89 @@ private:
     std::unique_ptr<std::vector<T>> entries_;
 };
 
-// The items of a document, indexed in order. Two things in how they are kept never show through
+// Items a block at a time. A block the reader has left behind is packed: an item keeps its text's
+// place, its flags and the number of its shape (kind, styles, payload) in 8 bytes, and the block
+// keeps each shape once. Densely formatted text alternates among a few shapes, so packing takes
+// most of a long document's items from 20 bytes to 8. A block whose items have too many shapes to
+// gain stays open.
+class ItemBlock {
+public:
+    static constexpr size_t kSize = size_t(1) << 13;
+
+    ItemBlock() : open_(new Item[kSize]) {}
+    bool isPacked() const { return packed_ != nullptr; }
+    Item get(size_t at) const { return open_ ? open_[at] : packed_->get(at); }
+    const Item& openItem(size_t at) const { return open_[at]; }  // of a block known to be open
+    Item& edit(size_t at) {
+        if (!open_) unpack();
+        return open_[at];
+    }
+    // Packs the block when that saves room.
+    void pack();
+    void unpack();
+    // Gives items [from, to) the paragraph style `paraNo` without opening a packed block, which
+    // may hold part of a paragraph of many blocks.
+    void setParaNo(size_t from, size_t to, int32_t paraNo);
+
+private:
+    struct Shape {
+        ItemKind kind = ItemKind::Text;
+        int32_t styleNo = 0, paraNo = 0, payload = -1;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    struct PackedItem {
+        uint32_t textStart = 0;
+        uint16_t textLength = 0;
+        uint16_t shapeAndFlags = 0;  // the shape's number above the two item flags
+    };
+    struct Packed {
+        std::vector<Shape> shapes;
+        std::unique_ptr<PackedItem[]> items;
+        Item get(size_t at) const {
+            const PackedItem packed = items[at];
+            const Shape& shape = shapes[packed.shapeAndFlags >> 2];
+            Item item;
+            item.kind = shape.kind;
+            item.flags = uint8_t(packed.shapeAndFlags & 3);
+            item.textLength = packed.textLength;
+            item.styleNo = shape.styleNo;
+            item.paraNo = shape.paraNo;
+            item.textStart = packed.textStart;
+            item.payload = shape.payload;
+            return item;
+        }
+    };
+    static_assert(sizeof(PackedItem) == 8);
+
+    std::unique_ptr<Item[]> open_;
+    std::unique_ptr<Packed> packed_;
+};
+
+// The items of a document, indexed in order. Three things in how they are kept never show through
 // the interface: consecutive empty paragraphs that are alike in every field (bare paragraph marks,
-// a few bytes of RTF each) are kept as one item and a count; and items live in blocks of fixed
-// size, so that growing never copies them nor holds an old and a new array at once. An index
-// reads the same item as if every item were kept on its own; edits go through edit() or back(),
-// which part a run of paragraphs when they must.
+// a few bytes of RTF each) are kept as one item and a count; items live in blocks of fixed size,
+// so that growing never copies them nor holds an old and a new array at once; and blocks behind
+// the last two are packed (ItemBlock). An index reads the same item as if every item were kept on
+// its own and in full; edits go through edit() or back(), which part a run of paragraphs or open a
+// packed block when they must.
 class ItemList {
 public:
     class const_iterator {
     public:
+        // What operator-> gives: items are read by value.
+        struct Pointer {
+            Item item;
+            const Item* operator->() const { return &item; }
+        };
         using iterator_category = std::forward_iterator_tag;
         using value_type = Item;
         using difference_type = std::ptrdiff_t;
-        using pointer = const Item*;
-        using reference = const Item&;
+        using pointer = Pointer;
+        using reference = Item;
         const_iterator() = default;
         const_iterator(const ItemList* list, size_t index) : list_(list), index_(index) {}
-        const Item& operator*() const { return (*list_)[index_]; }
-        const Item* operator->() const { return &(*list_)[index_]; }
+        Item operator*() const { return (*list_)[index_]; }
+        Pointer operator->() const { return {(*list_)[index_]}; }
         const_iterator& operator++() { ++index_; return *this; }
         const_iterator operator++(int) { const_iterator was = *this; ++index_; return was; }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
@@ -174,22 +238,24 @@ public:
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const Item& operator[](size_t i) const { return slot(storedIndex(i)); }
-    const Item& front() const { return (*this)[0]; }
-    const Item& back() const { return slot(stored_ - 1); }
+    Item operator[](size_t i) const { return slotValue(storedIndex(i)); }
+    const Item& front() const { return first_[0]; }  // the first item is never part of a run
+    const Item& back() const { return openSlot(stored_ - 1); }
     Item& back() {  // the last slot stands for the last item alone unless it holds a run
-        return lastSlotIsRun() ? editAmongRuns(size_ - 1) : slot(stored_ - 1);
+        return lastSlotIsRun() ? editAmongRuns(size_ - 1) : openSlot(stored_ - 1);
     }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
 
-    // Item `i` for changing, kept on its own first (a change to it changes no other item).
+    // Item `i` for changing, kept on its own and open first (a change to it changes no other item).
     Item& edit(size_t i) {
-        if (!hasRuns()) return slot(i);
+        if (!hasRuns()) return editSlot(i);
         const Run& last = extra_->runs.back();  // past the last run, items sit a fixed number of slots back
-        if (i >= size_t(last.first) + last.count) return slot(i - (size_ - stored_));
+        if (i >= size_t(last.first) + last.count) return editSlot(i - (size_ - stored_));
         return editAmongRuns(i);
     }
+    // Gives the items from `first` on the paragraph style `paraNo`, without opening packed blocks.
+    void setParaNo(size_t first, int32_t paraNo);
     // Appends an item. An item that starts a paragraph closes the one before it, which joins the
     // run of empty paragraphs before it when it is one of them and alike in every field.
     void push_back(const Item& item);
@@ -203,12 +269,25 @@ public:
     // them. For changes that map every item alike (style numbers).
     template <typename Change>
     void changeEach(Change change) {
-        for (size_t s = 0; s < stored_; ++s) change(slot(s));
+        for (size_t s = 0; s < std::min<size_t>(stored_, kBlockSize); ++s) change(first_[s]);
+        for (size_t b = 0; extra_ && b < extra_->blocks.size(); ++b) {
+            ItemBlock& block = extra_->blocks[b];
+            const bool packed = block.isPacked();
+            const size_t used = std::min(kBlockSize, stored_ - (b + 1) * kBlockSize);
+            for (size_t at = 0; at < used; ++at) change(block.edit(at));
+            if (packed) block.pack();
+        }
     }
 
-    // How the items are kept, for tests and measurement: items held, and runs of paragraphs among them.
+    // How the items are kept, for tests and measurement: items held, runs of paragraphs among
+    // them, and blocks packed.
     size_t itemsHeld() const { return stored_; }
     size_t runsHeld() const { return extra_ ? extra_->runs.size() : 0; }
+    size_t blocksPacked() const {
+        return extra_ ? size_t(std::count_if(extra_->blocks.begin(), extra_->blocks.end(),
+                                             [](const ItemBlock& block) { return block.isPacked(); }))
+                      : 0;
+    }
 
 private:
     // A run of `count` (at least 2) equal empty paragraphs from item `first`, held at slot `held`.
@@ -217,18 +296,24 @@ private:
     };
     // What only long documents, or documents with runs, need.
     struct Extra {
-        std::vector<std::unique_ptr<Item[]>> blocks;  // slots kBlockSize on, kBlockSize a block
-        std::vector<Run> runs;                        // by first item
-        size_t lastRun = 0;                           // the run found last: walks go item by item
+        std::vector<ItemBlock> blocks;  // slots kBlockSize on, kBlockSize a block
+        std::vector<Run> runs;          // by first item
+        size_t lastRun = 0;             // the run found last: walks go item by item
     };
     static constexpr size_t kBlockShift = 13;
     static constexpr size_t kBlockSize = size_t(1) << kBlockShift;
+    static_assert(kBlockSize == ItemBlock::kSize);
 
-    Item& slot(size_t s) {
-        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1][s & (kBlockSize - 1)];
+    Item slotValue(size_t s) const {
+        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1].get(s & (kBlockSize - 1));
     }
-    const Item& slot(size_t s) const {
-        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1][s & (kBlockSize - 1)];
+    Item& editSlot(size_t s) {
+        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1].edit(s & (kBlockSize - 1));
+    }
+    // A slot of the last block, which is never packed.
+    Item& openSlot(size_t s) { return editSlot(s); }
+    const Item& openSlot(size_t s) const {
+        return s < kBlockSize ? first_[s] : extra_->blocks[(s >> kBlockShift) - 1].openItem(s & (kBlockSize - 1));
     }
     bool hasRuns() const { return extra_ && !extra_->runs.empty(); }
     bool lastSlotIsRun() const { return hasRuns() && extra_->runs.back().held == stored_ - 1; }
@@ -247,7 +332,7 @@ private:
     void joinLastParagraph();
 
     // The first kBlockSize slots grow as a vector does, to a power of two, and never shrink: the
-    // capacity follows from the count.
+    // capacity follows from the count. They are never packed.
     std::unique_ptr<Item[]> first_;
     uint32_t stored_ = 0;  // slots in use
     uint32_t size_ = 0;    // items as indexed
@@ -350,9 +435,7 @@ public:
     // text. The items taken leave their hyperlinks behind.
     std::u16string takeLastItems(size_t first, std::vector<Item>& taken);
     // Gives the items from `first` on (the last paragraph's) the paragraph style `paraNo`.
-    void setParagraphStyle(size_t first, int paraNo) {
-        for (size_t i = first; i < items.size(); ++i) items.edit(i).paraNo = paraNo;
-    }
+    void setParagraphStyle(size_t first, int paraNo) { items.setParaNo(first, paraNo); }
     // Appends any other item; its payload must already be in its side table.
     Item& appendItem(ItemKind kind, int styleNo, int paraNo, bool newParagraph, int32_t payload = -1);
     // Appends a list marker showing `shown` (at most kMaxItemText units). A marker that shows what the

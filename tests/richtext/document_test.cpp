@@ -201,6 +201,34 @@ TEST(DocumentItemList, ReadsAsAPlainListOfItemsThroughEveryEdit) {
     expectSameItems(list, model);
     EXPECT_GT(list.itemsHeld(), size_t(8192));  // more than one block
     EXPECT_LT(list.itemsHeld(), model.size());  // runs joined
+
+    // A long paragraph of one-letter runs in two styles: the blocks it leaves behind are packed,
+    // and its style, set when it ends, reaches into them, from the middle of a packed block on.
+    const size_t paragraphStart = model.size() + 5000;
+    for (size_t n = 0; n < 5 * 8192; ++n) {
+        Item letter;
+        letter.styleNo = int(n % 2);
+        letter.textStart = uint32_t(n);
+        letter.textLength = 1;
+        letter.flags = model.size() == paragraphStart ? kNewParagraph : 0;
+        push(letter);
+    }
+    EXPECT_GE(list.blocksPacked(), size_t(2));
+    const size_t packedBefore = list.blocksPacked();
+    list.setParaNo(paragraphStart, 7);
+    for (size_t i = paragraphStart; i < model.size(); ++i) model[i].paraNo = 7;
+    expectSameItems(list, model);
+    list.changeEach([](Item& item) { item.styleNo += 10; });
+    for (Item& item : model) item.styleNo += 10;
+    expectSameItems(list, model);
+    EXPECT_EQ(list.blocksPacked(), packedBefore);
+    // Edits and cuts open what they reach.
+    list.edit(paragraphStart + 1).payload = model[paragraphStart + 1].payload = 3;
+    list.truncate(paragraphStart + 2);
+    model.resize(paragraphStart + 2);
+    expectSameItems(list, model);
+    list.back().payload = model.back().payload = 4;
+    expectSameItems(list, model);
 }
 
 // Bare paragraph marks read as one item a run; a mark, a page break, a style or a link between

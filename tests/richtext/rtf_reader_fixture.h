@@ -78,11 +78,16 @@ inline std::string allText(const Document& doc) {
     return utf8(out);
 }
 
-// The items of the text kind, in order.
-inline std::vector<const Item*> textItems(const Document& doc) {
-    std::vector<const Item*> out;
+// The items of the text kind, in order (copies: a document's items are read by value).
+struct ItemCopy {
+    Item item;
+    const Item* operator->() const { return &item; }
+    const Item& operator*() const { return item; }
+};
+inline std::vector<ItemCopy> textItems(const Document& doc) {
+    std::vector<ItemCopy> out;
     for (const Item& item : doc.items)
-        if (item.kind == ItemKind::Text) out.push_back(&item);
+        if (item.kind == ItemKind::Text) out.push_back({item});
     return out;
 }
 

@@ -174,7 +174,7 @@ TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
 TEST(RtfReaderText, LineBreaksBecomeParagraphs) {
     Loaded loaded = load(doc("\\f0\\fs20\\qj\\fi450 one\\line two\\line three\\par"));
     EXPECT_EQ(allText(loaded.doc), "one|two|three");
-    for (const Item* item : textItems(loaded.doc)) EXPECT_EQ(item->paraNo, 4);
+    for (const ItemCopy& item : textItems(loaded.doc)) EXPECT_EQ(item->paraNo, 4);
 
     ReadSettings settings = viewSetup().settings;
     settings.lineBreaksAsParagraphs = false;
