@@ -16,6 +16,14 @@ namespace {
 // its tables reads as paragraphs.
 constexpr size_t kInputBytesPerCell = 72;
 constexpr size_t kCellsBeyondInput = 8192;
+// Likewise a list marker takes its item, its entry and its text, some 50 bytes, where a paragraph
+// mark in a list is four bytes of RTF; past the allowance a list paragraph shows no marker. And a
+// note takes a Document of its own, 200 bytes and more, where `{\footnote}` is eleven; past the
+// allowance a note is left out, its reference mark with it. Writers spend far more bytes on either.
+constexpr size_t kInputBytesPerMarker = 32;
+constexpr size_t kMarkersBeyondInput = 8192;
+constexpr size_t kInputBytesPerNote = 256;
+constexpr size_t kNotesBeyondInput = 2048;
 
 }  // namespace
 
@@ -24,7 +32,8 @@ struct DocumentBuilder::Sink {
     Document* doc = nullptr;
     bool paraOpen = false;
     size_t paraFirst = 0;
-    int lastReaderLink = -1, lastDocLink = -1;
+    uint32_t lastReaderLink = 0;  // the serial of the reader's link last placed here
+    int lastDocLink = -1;
 };
 
 struct DocumentBuilder::TableFrame {
@@ -49,7 +58,7 @@ struct DocumentBuilder::Story {
 DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles,
                                  ListTable& lists, std::vector<GroupState>& groups)
     : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
-      cellsLeft_(kCellsBeyondInput) {
+      cellsLeft_(kCellsBeyondInput), markersLeft_(kMarkersBeyondInput), notesLeft_(kNotesBeyondInput) {
     stories_.push_back(std::make_unique<Story>());
     stories_[0]->base.doc = &document;
 }
@@ -62,6 +71,8 @@ void DocumentBuilder::begin(size_t inputSize) {
     mainDoc_->text.reserve(mainDoc_->text.size() + inputSize);
     inputSize_ = inputSize;
     cellsLeft_ = inputSize / kInputBytesPerCell + kCellsBeyondInput;
+    markersLeft_ = inputSize / kInputBytesPerMarker + kMarkersBeyondInput;
+    notesLeft_ = inputSize / kInputBytesPerNote + kNotesBeyondInput;
     mainMarkersBefore_ = mainDoc_->markers.size();
 }
 
@@ -114,8 +125,13 @@ void DocumentBuilder::setPendingCheckpoint(std::u16string name) {
 }
 
 int DocumentBuilder::addLink(std::u16string target) {
-    links_.push_back(std::move(target));
+    links_.push_back({std::move(target), ++linkSerial_});
     return int(links_.size() - 1);
+}
+
+void DocumentBuilder::dropLinksAfter(int link) {
+    const size_t live = size_t(std::max(link, -1) + 1);
+    if (live < links_.size()) links_.erase(links_.begin() + std::ptrdiff_t(live), links_.end());
 }
 
 void DocumentBuilder::applyMarks(Document& doc) {
@@ -134,10 +150,11 @@ void DocumentBuilder::applyMarks(Document& doc) {
 int DocumentBuilder::docLink(Sink& sink) {
     int link = top().link();
     if (link < 0) return -1;
-    if (link != sink.lastReaderLink) {
-        sink.lastReaderLink = link;
+    const ReaderLink& readerLink = links_[size_t(link)];
+    if (readerLink.serial != sink.lastReaderLink) {
+        sink.lastReaderLink = readerLink.serial;
         sink.lastDocLink = int(sink.doc->linkTargets.size());
-        sink.doc->linkTargets.push_back(links_[size_t(link)]);
+        sink.doc->linkTargets.push_back(readerLink.target);
     }
     return sink.lastDocLink;
 }
@@ -204,7 +221,8 @@ void DocumentBuilder::endParagraphWithText(Sink& sink) {
 
 void DocumentBuilder::addListMarker(Sink& sink) {
     std::optional<ListMarker> marker = lists_.nextMarker(top().para(), styles_);
-    if (!marker) return;
+    if (!marker || markersLeft_ == 0) return;
+    --markersLeft_;
     Document& doc = *sink.doc;
     if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
     doc.appendMarker(marker->info, marker->text, currentTextStyle(), 0, true);
@@ -379,7 +397,8 @@ int DocumentBuilder::beginNote() {
     // The note's document lies one below the one holding its reference.
     const Story& outer = *stories_[size_t(top().story)];
     const int depth = outer.depth + tableDepthOf(outer) + 1;
-    if (depth > kMaxNesting) return -1;
+    if (depth > kMaxNesting || notesLeft_ == 0) return -1;
+    --notesLeft_;
     Sink& sink = prepareSink();
     Document& doc = *sink.doc;
     Note note;

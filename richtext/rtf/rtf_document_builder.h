@@ -61,6 +61,9 @@ public:
     bool hasPendingCheckpoint() const { return hasPendingCheckpoint_; }
     void setPendingCheckpoint(std::u16string name);
     int addLink(std::u16string target);  // the reader's link number
+    // Forgets the reader's links after `link` (-1: all): their groups have closed, and the
+    // numbers are given again.
+    void dropLinksAfter(int link);
 
     // Tables.
     RowDef& rowDef(int level) { return rowDefs_[size_t(level)]; }
@@ -116,12 +119,20 @@ private:
 
     size_t inputSize_ = 0;
     size_t inputRead_ = 0;
-    size_t cellsLeft_;  // table cells and rows the document may still add
+    size_t cellsLeft_;    // table cells and rows the document may still add
+    size_t markersLeft_;  // list markers, likewise
+    size_t notesLeft_;    // notes, likewise
     size_t mainMarkersBefore_ = 0;
 
     std::vector<std::unique_ptr<Story>> stories_;
     std::array<RowDef, kMaxTableDepth + 1> rowDefs_;
-    std::vector<std::u16string> links_;
+    // The links of the groups open, by the reader's link number; a serial tells a number given again.
+    struct ReaderLink {
+        std::u16string target;
+        uint32_t serial = 0;
+    };
+    std::vector<ReaderLink> links_;
+    uint32_t linkSerial_ = 0;
     int footnoteCount_ = 0;
     int noteBeingRead_ = -1;  // notes index of the last note begun, for \ftnalt
     Document* noteOwner_ = nullptr;

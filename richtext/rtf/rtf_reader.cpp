@@ -347,6 +347,13 @@ bool RtfReader::onGroupClose() {
         endGroup();
     }
     stack_.pop_back();
+    if (!stack_.empty()) {
+        // A field's record and a hyperlink's target are numbered by the groups that use them, so
+        // those of closed groups go, and a document of many fields keeps no record of each.
+        const size_t liveFields = size_t(std::max(top().field, -1) + 1);
+        if (liveFields < fields_.size()) fields_.erase(fields_.begin() + std::ptrdiff_t(liveFields), fields_.end());
+        builder_.dropLinksAfter(top().link());
+    }
     return stack_.size() > 1;
 }
 

@@ -336,6 +336,38 @@ TEST(RtfReaderTables, CellsPastTheDocumentsShareReadAsParagraphs) {
     EXPECT_EQ(cellText + size_t(std::count(body.begin(), body.end(), 'x')), size_t(kCells));
 }
 
+// List markers (some 50 bytes each) and notes (a document each) are held to shares of the input
+// like cells: a list paragraph past the share shows no marker, a note past it is left out with its
+// mark; the text around them is all there.
+TEST(RtfReaderLimits, MarkersAndNotesPastTheDocumentsShareAreLeftOut) {
+    std::string lists =
+        "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 ";
+    constexpr size_t kParagraphs = 12000;
+    for (size_t i = 0; i < kParagraphs; ++i) lists += "x\\par ";
+    lists += "}";
+    Loaded listed = load(lists);
+    ASSERT_TRUE(listed.result.ok());
+    EXPECT_EQ(listed.doc.markers.size(), lists.size() / 32 + 8192);
+    const std::string listText = allText(listed.doc);
+    EXPECT_EQ(size_t(std::count(listText.begin(), listText.end(), 'x')), kParagraphs);
+
+    std::string notes = "{\\rtf1 ";
+    constexpr size_t kNotes = 4000;
+    for (size_t i = 0; i < kNotes; ++i) notes += "y{\\footnote z}";
+    notes += "}";
+    Loaded noted = load(notes);
+    ASSERT_TRUE(noted.result.ok());
+    const size_t share = notes.size() / 256 + 2048;
+    ASSERT_EQ(noted.doc.notes.size(), share);
+    size_t references = 0;
+    for (const Item& item : noted.doc.items) references += item.kind == ItemKind::NoteReference;
+    EXPECT_EQ(references, share);
+    EXPECT_EQ(allText(*noted.doc.notes[share - 1].content), "z");
+    const std::string noteText = allText(noted.doc);
+    EXPECT_EQ(size_t(std::count(noteText.begin(), noteText.end(), 'y')), kNotes);
+}
+
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
     Loaded loaded = load("{\\rtf1 text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.}more\\par"
                          "{\\*\\bkmkstart part2}{\\*\\bkmkend part2}Second\\par{\\*\\bkmkstart end}}");

@@ -111,6 +111,21 @@ TEST(RtfReaderStyles, ADocumentAddsAtMost4096StylesOfEachKind) {
     EXPECT_EQ(loaded.doc.markers[kAsked - 1].listNo, loaded.sheet.listCount() - 1);
 }
 
+// A link goes on after a link inside it ends, and a link's number, given again once its group has
+// closed, takes the new target.
+TEST(RtfReaderLinks, NestedAndLaterLinksKeepTheirTargets) {
+    Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK a}{\\fldrslt x{\\field{\\*\\fldinst HYPERLINK b}"
+                             "{\\fldrslt y}}z}}w{\\field{\\*\\fldinst HYPERLINK c}{\\fldrslt v}}"));
+    ASSERT_TRUE(loaded.result.ok());
+    std::string targets;
+    for (size_t i = 0; i < loaded.doc.items.size(); ++i) {
+        const int link = loaded.doc.linkOn(i);
+        targets += utf8(loaded.doc.textOf(loaded.doc.items[i])) + ":" +
+                   (link < 0 ? "-" : utf8(loaded.doc.linkTargets[size_t(link)])) + " ";
+    }
+    EXPECT_EQ(targets, "x:a y:b z:a w:- v:c ");
+}
+
 TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
     const char* kLink = "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt %s}}";
     auto link = [&](const char* result) {
