@@ -24,6 +24,9 @@ constexpr size_t kInputBytesPerMarker = 32;
 constexpr size_t kMarkersBeyondInput = 8192;
 constexpr size_t kInputBytesPerNote = 256;
 constexpr size_t kNotesBeyondInput = 2048;
+// A bookmark's name and place take some 80 bytes where `{\*\bkmkstart a}x` is seventeen.
+constexpr size_t kInputBytesPerCheckpoint = 64;
+constexpr size_t kCheckpointsBeyondInput = 4096;
 
 }  // namespace
 
@@ -58,7 +61,8 @@ struct DocumentBuilder::Story {
 DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles,
                                  ListTable& lists, std::vector<GroupState>& groups)
     : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
-      cellsLeft_(kCellsBeyondInput), markersLeft_(kMarkersBeyondInput), notesLeft_(kNotesBeyondInput) {
+      cellsLeft_(kCellsBeyondInput), markersLeft_(kMarkersBeyondInput), notesLeft_(kNotesBeyondInput),
+      checkpointsLeft_(kCheckpointsBeyondInput) {
     stories_.push_back(std::make_unique<Story>());
     stories_[0]->base.doc = &document;
 }
@@ -73,6 +77,7 @@ void DocumentBuilder::begin(size_t inputSize) {
     cellsLeft_ = inputSize / kInputBytesPerCell + kCellsBeyondInput;
     markersLeft_ = inputSize / kInputBytesPerMarker + kMarkersBeyondInput;
     notesLeft_ = inputSize / kInputBytesPerNote + kNotesBeyondInput;
+    checkpointsLeft_ = inputSize / kInputBytesPerCheckpoint + kCheckpointsBeyondInput;
     mainMarkersBefore_ = mainDoc_->markers.size();
 }
 
@@ -136,8 +141,11 @@ void DocumentBuilder::dropLinksAfter(int link) {
 
 void DocumentBuilder::applyMarks(Document& doc) {
     if (hasPendingCheckpoint_) {
-        doc.setCheckpoint(doc.items.size() - 1, int(doc.checkpoints.size()));
-        doc.checkpoints.push_back(std::move(pendingCheckpoint_));
+        if (checkpointsLeft_ > 0) {
+            --checkpointsLeft_;
+            doc.setCheckpoint(doc.items.size() - 1, int(doc.checkpoints.size()));
+            doc.checkpoints.push_back(std::move(pendingCheckpoint_));
+        }
         pendingCheckpoint_.clear();
         hasPendingCheckpoint_ = false;
     }

@@ -122,6 +122,7 @@ private:
     size_t cellsLeft_;    // table cells and rows the document may still add
     size_t markersLeft_;  // list markers, likewise
     size_t notesLeft_;    // notes, likewise
+    size_t checkpointsLeft_;  // bookmarks, likewise
     size_t mainMarkersBefore_ = 0;
 
     std::vector<std::unique_ptr<Story>> stories_;

@@ -66,10 +66,15 @@ void ListTable::storeLevel() {
 
 // ---- The list table ---------------------------------------------------------------------------
 
-void ListTable::beginList() {
+void ListTable::allowFor(size_t inputSize) { entriesLeft_ = inputSize / kInputBytesPerEntry + kEntriesBeyondInput; }
+
+bool ListTable::beginList() {
+    if (entriesLeft_ == 0) return false;
+    --entriesLeft_;
     ListRecord& list = lists_.emplace_back();
     list.firstLevel = uint32_t(levels_.size()) & 0x0FFFFFFF;
     listById_[0] = int(lists_.size() - 1);
+    return true;
 }
 
 void ListTable::setListId(int64_t id) {
@@ -84,7 +89,8 @@ void ListTable::setListId(int64_t id) {
 bool ListTable::beginLevel() {
     ListRecord& list = lists_.back();
     // (The 28 bits of a level's index reach past the levels of any input a 32-bit program can hold.)
-    if (list.levelCount >= kMaxListLevels || levels_.size() >= (1u << 28)) return false;
+    if (list.levelCount >= kMaxListLevels || levels_.size() >= (1u << 28) || entriesLeft_ == 0) return false;
+    --entriesLeft_;
     editing_ = ListLevel{};
     levelText_.clear();
     PackedLevel packed = pack(editing_, PackedLevel{}, levels_.empty() ? nullptr : &levels_.back());

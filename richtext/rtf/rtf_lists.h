@@ -37,8 +37,11 @@ struct ListMarker {
 
 class ListTable {
 public:
-    // \list ... \listid ... {\listlevel ...}.
-    void beginList();
+    // A list (16 bytes and its entry by id) and a level (some 40 bytes) cost more than the bytes of
+    // RTF that can make them (`{\listlevel}` is twelve): a document defines at most so many.
+    void allowFor(size_t inputSize);
+    // \list ... \listid ... {\listlevel ...}. False when the document has defined its share.
+    bool beginList();
     void setListId(int64_t id);  // for the list begun last
     bool hasList() const { return !lists_.empty(); }
     // A new level of the last list; false when it has all its levels (the words then edit the last).
@@ -107,7 +110,10 @@ private:
     void storeLevel();  // the level being edited back into levels_
     int resolve(ListRecord& list, StyleMapper& styles);
 
+    static constexpr size_t kInputBytesPerEntry = 64;
+    static constexpr size_t kEntriesBeyondInput = 16384;
     std::vector<ListRecord> lists_;
+    size_t entriesLeft_ = kEntriesBeyondInput;  // lists and levels the document may still define
     std::vector<PackedLevel> levels_;
     std::u16string chars_;
     ListLevel editing_;        // the last level of the last list, unpacked

@@ -698,11 +698,15 @@ void RtfReader::onDestination(Cw word) {
             skipGroup();
         }
         break;
-    case Cw::kList: lists_.beginList(); break;
+    case Cw::kList:
+        if (!lists_.beginList()) skipGroup();
+        break;
     case Cw::kListlevel:
         if (lists_.hasList() && lists_.beginLevel()) {
             state.resetChar();
             state.resetPara();
+        } else {
+            skipGroup();  // a level past the ninth, or past the share, must not change the last one
         }
         break;
     case Cw::kListoverride:
@@ -720,6 +724,8 @@ void RtfReader::onDestination(Cw word) {
 
 ReadResult RtfReader::read(std::string_view input) {
     builder_.begin(input.size());
+    lists_.allowFor(input.size());
+    styles_.allowFontsFor(input.size());
     RtfTokenizer tokenizer(input);
     ReadResult result;
     for (;;) {

@@ -41,6 +41,8 @@ public:
     void setFontCharset(int charset) { pendingFont_.charset = charset; }
     void setFontCodePage(int codePage) { pendingFont_.codePage = codePage; }
     void commitFont(std::u16string name);  // also drops an entry without a number
+    // A font's entry takes some 80 bytes where `{\f1 a;}` is nine: a document defines at most so many.
+    void allowFontsFor(size_t inputSize) { fontsLeft_ = inputSize / kInputBytesPerFont + kFontsBeyondInput; }
 
     // The colour table: \red \green \blue, then ';'.
     void setRed(int value) { red_ = value; colorGiven_ = true; }
@@ -78,6 +80,9 @@ private:
     int cachedFontNo_ = -2;
     const FontEntry* cachedFont_ = nullptr;
     int pendingFontNo_ = -1;
+    static constexpr size_t kInputBytesPerFont = 64;
+    static constexpr size_t kFontsBeyondInput = 4096;
+    size_t fontsLeft_ = kFontsBeyondInput;
     FontEntry pendingFont_;
 
     // Text styles recently resolved from character formats: documents switch among a few formats

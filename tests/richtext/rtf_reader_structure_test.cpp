@@ -368,6 +368,42 @@ TEST(RtfReaderLimits, MarkersAndNotesPastTheDocumentsShareAreLeftOut) {
     EXPECT_EQ(size_t(std::count(noteText.begin(), noteText.end(), 'y')), kNotes);
 }
 
+// Bookmarks, fonts and list definitions likewise: past the share a bookmark is not kept, a font
+// and a list are not defined (text in that font takes the default one, its paragraphs no marker).
+TEST(RtfReaderLimits, BookmarksFontsAndListsPastTheDocumentsShareAreNotKept) {
+    std::string marks = "{\\rtf1 ";
+    for (int i = 0; i < 12000; ++i) marks += "{\\*\\bkmkstart b" + std::to_string(i) + "}x";
+    marks += "}";
+    Loaded marked = load(marks);
+    ASSERT_TRUE(marked.result.ok());
+    EXPECT_EQ(marked.doc.checkpoints.size(), marks.size() / 64 + 4096);
+    EXPECT_EQ(allText(marked.doc), std::string(12000, 'x'));
+
+    constexpr int kFonts = 6000;
+    std::string fonts = "{\\rtf1{\\fonttbl";
+    for (int i = 1; i <= kFonts; ++i) fonts += "{\\f" + std::to_string(i) + " F" + std::to_string(i) + ";}";
+    fonts += "}\\f1 a\\f" + std::to_string(kFonts) + " b}";
+    ASSERT_LT(fonts.size() / 64 + 4096, size_t(kFonts));
+    Loaded fonted = load(fonts);
+    ASSERT_TRUE(fonted.result.ok());
+    const auto items = textItems(fonted.doc);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(fonted.sheet.text(items[0]->styleNo).fontName, u"F1");
+    EXPECT_NE(fonted.sheet.text(items[1]->styleNo).fontName, u"F6000");
+
+    constexpr int kLists = 40000;  // a list and its level each count
+    std::string lists = "{\\rtf1{\\*\\listtable";
+    for (int i = 1; i <= kLists; ++i)
+        lists += "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01*;}}\\listid" + std::to_string(i) + "}";
+    lists += "}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid" +
+             std::to_string(kLists) + "\\ls2}}\\ls1 c\\par\\pard\\ls2 d\\par}";
+    ASSERT_LT(lists.size() / 64 + 16384, size_t(2 * kLists));
+    Loaded listed = load(lists);
+    ASSERT_TRUE(listed.result.ok());
+    EXPECT_EQ(allText(listed.doc), "* c|d");
+    EXPECT_EQ(listed.doc.markers.size(), 1u);  // d's list was past the share
+}
+
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
     Loaded loaded = load("{\\rtf1 text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.}more\\par"
                          "{\\*\\bkmkstart part2}{\\*\\bkmkend part2}Second\\par{\\*\\bkmkstart end}}");
