@@ -14,7 +14,7 @@ namespace {
 // row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
 // one cell or row per this many bytes of input, and a few thousand more; past that, the text of
 // its tables reads as paragraphs.
-constexpr size_t kInputBytesPerCell = 72;
+constexpr size_t kInputBytesPerCell = 128;
 constexpr size_t kCellsBeyondInput = 8192;
 // Likewise a list marker takes its item, its entry and its text, some 50 bytes, where a paragraph
 // mark in a list is four bytes of RTF; past the allowance a list paragraph shows no marker. And a

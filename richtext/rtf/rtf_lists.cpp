@@ -66,7 +66,10 @@ void ListTable::storeLevel() {
 
 // ---- The list table ---------------------------------------------------------------------------
 
-void ListTable::allowFor(size_t inputSize) { entriesLeft_ = inputSize / kInputBytesPerEntry + kEntriesBeyondInput; }
+void ListTable::allowFor(size_t inputSize) {
+    entriesLeft_ = inputSize / kInputBytesPerEntry + kEntriesBeyondInput;
+    legacyLeft_ = inputSize / kInputBytesPerLegacy + kLegacyBeyondInput;
+}
 
 bool ListTable::beginList() {
     if (entriesLeft_ == 0) return false;
@@ -163,6 +166,8 @@ void ListTable::finishOverride(int ls) {
 // ---- Old-style numbering ----------------------------------------------------------------------
 
 int ListTable::beginLegacy() {
+    if (legacyLeft_ == 0) return -1;
+    --legacyLeft_;
     LegacyList& legacy = legacy_.emplace_back();
     legacy.level.type = ListType::Decimal;
     legacy.level.fontName = u"Symbol";
@@ -204,7 +209,18 @@ int ListTable::finishLegacy(const LevelFormat& format) {
         legacy.level.fontName = format.styles->wantedTextStyle(*format.chr).fontName;
         legacy.level.fontCharset = kDefaultCharset;
     }
-    return int(legacy_.size() - 1);
+    // A definition like one of the last few (the levels of an outline, in turn) is that one again.
+    const size_t last = legacy_.size() - 1;
+    for (size_t earlier = last; earlier-- > 0 && last - earlier <= 16;) {
+        const LegacyList& other = legacy_[earlier];
+        if (other.level == legacy.level && other.before == legacy.before && other.after == legacy.after &&
+            other.bullet == legacy.bullet) {
+            legacy_.pop_back();
+            ++legacyLeft_;
+            return int(earlier);
+        }
+    }
+    return int(last);
 }
 
 // ---- Numbering --------------------------------------------------------------------------------

@@ -59,7 +59,9 @@ public:
     void finishOverride(int ls);
 
     // \pn groups.
-    int beginLegacy();  // the new definition's index
+    // The new definition's index, or -1 when the document has defined its share of distinct ones
+    // (each takes some 250 bytes; Word 95 repeats one in every list paragraph, kept once).
+    int beginLegacy();
     bool hasLegacy() const { return !legacy_.empty(); }
     void applyLegacyWord(Cw word);  // \pnlvlblt \pndec \pnucrm ...
     void setLegacyStart(int startFrom) { legacy_.back().level.startFrom = startFrom; }
@@ -124,6 +126,9 @@ private:
     std::vector<std::array<int, kMaxListLevels>> counters_;
     std::unordered_map<int, int32_t> legacyCounters_;  // sheet list number -> counters_ index
     std::vector<LegacyList> legacy_;
+    static constexpr size_t kInputBytesPerLegacy = 256;
+    static constexpr size_t kLegacyBeyondInput = 4096;
+    size_t legacyLeft_ = kLegacyBeyondInput;
 };
 
 }  // namespace jov::richtext::rtf

@@ -673,7 +673,12 @@ void RtfReader::onDestination(Cw word) {
         state.picture = int(pictures_.size() - 1);
         break;
     case Cw::kField:
-        fields_.emplace_back();
+        // A group's second \field starts over in the group's own record: the first is out of reach.
+        if (state.field >= 0 && stack_.size() >= 2 && stack_[stack_.size() - 2].field != state.field) {
+            fields_.back() = {};
+        } else {
+            fields_.emplace_back();
+        }
         state.field = int(fields_.size() - 1);
         break;
     case Cw::kFldrslt: {
@@ -714,8 +719,11 @@ void RtfReader::onDestination(Cw word) {
         state.changePara().listOverride = 0;
         break;
     case Cw::kPn:
+        if (lists_.beginLegacy() < 0) {
+            skipGroup();
+            break;
+        }
         state.resetChar();  // \pnf names the marker font; the body's font is not it
-        lists_.beginLegacy();
         break;
     case Cw::kNesttableprops: state.inNestTableProps = true; break;
     default: break;

@@ -313,7 +313,7 @@ TEST(RtfReaderTables, CellsMergedUpJoinTheNearestTopCellOfTheirColumn) {
 }
 
 // A cell or row costs a few hundred bytes however few bytes of RTF make it: a document holds at most
-// one per 72 bytes of input and 8192 more; the text of cells past that is read as paragraphs, none lost.
+// one per 128 bytes of input and 8192 more; the text of cells past that is read as paragraphs, none lost.
 TEST(RtfReaderTables, CellsPastTheDocumentsShareReadAsParagraphs) {
     std::string rtf = "{\\rtf1\\trowd";
     for (int i = 1; i <= 60; ++i) rtf += "\\cellx" + std::to_string(100 * i);
@@ -329,7 +329,7 @@ TEST(RtfReaderTables, CellsPastTheDocumentsShareReadAsParagraphs) {
             parts += 1 + row.cells.size();
             for (const TableCell& cell : row.cells) cellText += allText(*cell.content).size();
         }
-    const size_t share = rtf.size() / 72 + 8192;
+    const size_t share = rtf.size() / 128 + 8192;
     EXPECT_GE(parts, share - 60);  // the row the share ends in may be cut short
     EXPECT_LE(parts, share + 1);
     const std::string body = allText(loaded.doc);
@@ -402,6 +402,28 @@ TEST(RtfReaderLimits, BookmarksFontsAndListsPastTheDocumentsShareAreNotKept) {
     ASSERT_TRUE(listed.result.ok());
     EXPECT_EQ(allText(listed.doc), "* c|d");
     EXPECT_EQ(listed.doc.markers.size(), 1u);  // d's list was past the share
+}
+
+// Old-style numbering repeats its definition in every paragraph: one definition is kept for all,
+// and the numbers run on. Distinct definitions past the share leave their paragraphs unmarked.
+TEST(RtfReaderLimits, RepeatedOldStyleNumberingIsKeptOnceAndDistinctOnesShareTheInput) {
+    constexpr int kParagraphs = 6000;
+    std::string repeated = "{\\rtf1 ", distinct = "{\\rtf1 ";
+    for (int i = 0; i < kParagraphs; ++i) {
+        repeated += "\\pard{\\pn\\pnlvlbody\\pndec{\\pntxta .}}x\\par ";
+        distinct += "\\pard{\\pn\\pnlvlbody\\pndec\\pnstart" + std::to_string(i) + "{\\pntxta .}}x\\par ";
+    }
+    repeated += "}";
+    distinct += "}";
+    Loaded once = load(repeated);
+    ASSERT_TRUE(once.result.ok());
+    ASSERT_EQ(once.doc.markers.size(), size_t(kParagraphs));
+    EXPECT_EQ(once.doc.markers.back().counter, kParagraphs);
+    Loaded shared = load(distinct);
+    ASSERT_TRUE(shared.result.ok());
+    EXPECT_EQ(shared.doc.markers.size(), distinct.size() / 256 + 4096);
+    const std::string text = allText(shared.doc);
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), 'x')), size_t(kParagraphs));
 }
 
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
