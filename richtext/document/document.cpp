@@ -127,6 +127,10 @@ void ItemList::setParaNo(size_t first, int32_t paraNo) {
         }
     }
     const size_t from = first - (size_ - stored_);
+    if (from + kBlockSize >= stored_) {  // a paragraph of less than a block: its slots are open
+        for (size_t s = from; s < stored_; ++s) openSlot(s).paraNo = paraNo;
+        return;
+    }
     for (size_t s = from; s < std::min<size_t>(stored_, kBlockSize); ++s) first_[s].paraNo = paraNo;
     for (size_t s = std::max(from, kBlockSize); s < stored_;) {
         const size_t blockStart = s & ~(kBlockSize - 1);
@@ -191,8 +195,8 @@ Item& ItemList::editAmongRuns(size_t i) {
 
 void ItemList::joinLastParagraph() {
     if (stored_ < 2) return;
-    const Item last = slotValue(stored_ - 1);
-    if (!isEmptyParagraph(last) || !(slotValue(stored_ - 2) == last)) return;
+    const Item& last = openSlot(stored_ - 1);  // the last two slots lie in open blocks (opened after a cut)
+    if (!isEmptyParagraph(last) || !(openSlot(stored_ - 2) == last)) return;
     std::vector<Run>& runs = extra().runs;
     if (!runs.empty() && runs.back().held == stored_ - 1) return;  // the last is a run already
     if (!runs.empty() && runs.back().held == stored_ - 2) {
