@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool x11-utils xclip imagemagick            # display, input, window facts, screenshots
   xorriso osslsigncode openssl                        # the disc image, signing the launcher
   openbox                                             # a window manager for the show-command test
+  time                                                # peak memory of reading (bench/rtf_peak_memory.sh)
 )
 
 missing=()
