@@ -77,7 +77,9 @@ enum class PictureFormat : uint8_t { Png, Jpeg, Bmp, Wmf, Emf, Invalid };
 
 struct Picture {
     PictureFormat format = PictureFormat::Invalid;
-    std::vector<uint8_t> data;  // the file bytes (BMP with its file header; Invalid: a 24-bit BMP)
+    // The file bytes (BMP with its file header; Invalid: a 24-bit BMP, or none for the sheet's
+    // InvalidPicture, which the stand-ins of a document share: see showsInvalidPicture).
+    std::vector<uint8_t> data;
     int widthPx = 0, heightPx = 0;
 };
 

@@ -112,4 +112,22 @@ std::vector<uint8_t> encodeBmp(const Bitmap& bitmap) {
     return out;
 }
 
+Picture invalidPictureEntry(const Bitmap& invalidPicture) {
+    Picture entry;
+    entry.widthPx = invalidPicture.width;
+    entry.heightPx = invalidPicture.height;
+    return entry;
+}
+
+const Picture& pictureShown(const Picture& picture, const Bitmap& invalidPicture, Picture& storage) {
+    if (!showsInvalidPicture(picture)) return picture;
+    if (storage.format != PictureFormat::Bmp || storage.data.empty()) {
+        storage.format = PictureFormat::Bmp;
+        storage.data = encodeBmp(invalidPicture);
+    }
+    storage.widthPx = picture.widthPx;
+    storage.heightPx = picture.heightPx;
+    return storage;
+}
+
 }  // namespace jov::richtext

@@ -1,11 +1,12 @@
 // BMP files to and from the style sheet's Bitmap: the sheet's InvalidPicture arrives as a BMP file
-// in the layout resource, and the reader stores a copy of it as a BMP picture in a document.
+// in the layout resource, and is drawn, copied and written as a BMP picture.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "richtext/document/document.h"
 #include "richtext/style/style_sheet.h"
 
 namespace jov::richtext {
@@ -17,5 +18,17 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file);
 
 // A 24-bit bottom-up BMP file of the bitmap.
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap);
+
+// A picture that cannot be shown shows the sheet's InvalidPicture without a copy of its bytes: it is
+// an Invalid picture with no data, one entry that all such pictures of a document share. What draws,
+// copies or writes it takes the bitmap from the sheet.
+inline bool showsInvalidPicture(const Picture& picture) {
+    return picture.format == PictureFormat::Invalid && picture.data.empty();
+}
+// The stand-in entry, at the bitmap's size.
+Picture invalidPictureEntry(const Bitmap& invalidPicture);
+// `picture` as it is drawn, copied and written: the stand-in becomes a BMP of `invalidPicture` at the
+// entry's size; any other picture is itself, and `storage` is left alone.
+const Picture& pictureShown(const Picture& picture, const Bitmap& invalidPicture, Picture& storage);
 
 }  // namespace jov::richtext

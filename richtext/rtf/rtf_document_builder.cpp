@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "richtext/encoding/canonical_composition.h"
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext::rtf {
@@ -37,6 +38,7 @@ struct DocumentBuilder::Sink {
     size_t paraFirst = 0;
     uint32_t lastReaderLink = 0;  // the serial of the reader's link last placed here
     int lastDocLink = -1;
+    int32_t invalidPicture = -1;  // the entry the document's stand-in pictures share, once there is one
 };
 
 struct DocumentBuilder::TableFrame {
@@ -396,8 +398,14 @@ void DocumentBuilder::endRow(int depth) {
 void DocumentBuilder::addPicture(Picture picture) {
     Sink& sink = prepareSink();
     Document& doc = *sink.doc;
-    doc.pictures.push_back(std::move(picture));
-    appendOtherItem(sink, ItemKind::Picture, -1, int32_t(doc.pictures.size() - 1));
+    // The reader's stand-ins are all alike: they share one entry, and their items pack as equal ones do.
+    int32_t payload = showsInvalidPicture(picture) ? sink.invalidPicture : -1;
+    if (payload < 0) {
+        doc.pictures.push_back(std::move(picture));
+        payload = int32_t(doc.pictures.size() - 1);
+        if (showsInvalidPicture(doc.pictures.back())) sink.invalidPicture = payload;
+    }
+    appendOtherItem(sink, ItemKind::Picture, -1, payload);
     doc.setLastLink(docLink(sink));
 }
 

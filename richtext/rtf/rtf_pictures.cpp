@@ -72,11 +72,7 @@ Picture finishPicture(const PictureBuild& build, const Bitmap& invalidPicture) {
     }
     if (!header || pictureTooLarge(*header)) {
         // The stand-in, and reading goes on, so one such picture does not lose the rest.
-        picture.format = PictureFormat::Bmp;
-        picture.data = encodeBmp(invalidPicture);
-        picture.widthPx = invalidPicture.width;
-        picture.heightPx = invalidPicture.height;
-        return picture;
+        return invalidPictureEntry(invalidPicture);
     }
     // The size the document gives (metafiles: \picw in hundredths of a millimetre), else the data's.
     const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;

@@ -29,8 +29,8 @@ struct PictureBuild {
 };
 
 // The picture the document shows for `build`: its data as a file the view decodes and its size in
-// pixels; the sheet's `invalidPicture` when the data is of no known kind, does not decode, or is too
-// large to decode.
+// pixels; the entry of the sheet's `invalidPicture` (no data, see showsInvalidPicture) when the data
+// is of no known kind, does not decode, or is too large to decode.
 Picture finishPicture(const PictureBuild& build, const Bitmap& invalidPicture);
 
 }  // namespace jov::richtext::rtf

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext {
@@ -352,7 +353,8 @@ private:
         body_ += "}";
     }
 
-    void writePicture(const Picture& picture) {
+    void writePicture(const Picture& entry) {
+        const Picture& picture = pictureShown(entry, sheet_.invalidPicture, invalidPicture_);
         std::string_view data(reinterpret_cast<const char*>(picture.data.data()), picture.data.size());
         body_ += "{\\pict";
         word(pictureWord(picture.format));
@@ -539,6 +541,7 @@ private:
     }
 
     const StyleSheet& sheet_;
+    Picture invalidPicture_;  // the stand-in's bytes, made once a document
     const ColorResolver* colors_;
     std::string body_;
     std::vector<std::pair<std::u16string, int>> fonts_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rvf/rvf_format.h"
 
 namespace jov::richtext {
@@ -78,9 +79,9 @@ public:
         }
         return text;
     }
-    std::vector<uint8_t> blob() {
+    std::string_view blob() {
         const size_t length = count();
-        std::vector<uint8_t> data(bytes_.begin() + ptrdiff_t(position_), bytes_.begin() + ptrdiff_t(position_ + length));
+        const std::string_view data = bytes_.substr(position_, length);
         position_ += length;
         return data;
     }
@@ -157,7 +158,9 @@ struct BlockStyles {
 
 class DocumentReader {
 public:
-    DocumentReader(Decoder& in, const BlockStyles& styles) : in_(in), styles_(styles) {}
+    // `invalidPicture`: the sheet's stand-in as the writer gives it, a BMP file.
+    DocumentReader(Decoder& in, const BlockStyles& styles, std::string_view invalidPicture)
+        : in_(in), styles_(styles), invalidPicture_(invalidPicture) {}
 
     // Reads a document whose style numbers still index the block's lists.
     std::unique_ptr<Document> read(int depth) {
@@ -174,7 +177,8 @@ public:
 
         const size_t items = in_.count(6);
         document->items.reserve(items);
-        for (size_t i = 0; i < items && !in_.failed(); ++i) readItem(*document, depth);
+        int32_t invalidPicture = -1;
+        for (size_t i = 0; i < items && !in_.failed(); ++i) readItem(*document, depth, invalidPicture);
         if (in_.failed()) return nullptr;
         return document;
     }
@@ -192,7 +196,8 @@ private:
         return present == 1 && !in_.failed() ? read(depth + 1) : nullptr;
     }
 
-    void readItem(Document& document, int depth) {
+    // `invalidPicture`: the entry that the document's stand-in pictures share, once there is one.
+    void readItem(Document& document, int depth, int32_t& invalidPicture) {
         Item item;
         item.kind = in_.enumeration(ItemKind::NoteReference);
         item.flags = in_.u8() & (kNewParagraph | kPageBreakBefore);
@@ -224,8 +229,18 @@ private:
             picture.format = in_.enumeration(PictureFormat::Invalid);
             picture.widthPx = in_.svarint();
             picture.heightPx = in_.svarint();
-            picture.data = in_.blob();
+            const std::string_view data = in_.blob();
+            // The sheet's stand-in comes as its bytes: it goes back to the entry the document's stand-ins share.
+            if (picture.format == PictureFormat::Bmp && data == invalidPicture_) picture.format = PictureFormat::Invalid;
+            else picture.data.assign(data.begin(), data.end());
+            const bool standIn = showsInvalidPicture(picture);
+            if (standIn && invalidPicture >= 0 && document.pictures[size_t(invalidPicture)].widthPx == picture.widthPx &&
+                document.pictures[size_t(invalidPicture)].heightPx == picture.heightPx) {
+                item.payload = invalidPicture;
+                break;
+            }
             item.payload = int32_t(document.pictures.size());
+            if (standIn) invalidPicture = item.payload;
             document.pictures.push_back(std::move(picture));
             break;
         }
@@ -279,6 +294,7 @@ private:
 
     Decoder& in_;
     const BlockStyles& styles_;
+    std::string_view invalidPicture_;
 };
 
 // Puts the sheet's numbers in place of the block's, through tables and notes.
@@ -357,7 +373,11 @@ RvfReadResult readRvf(std::string_view bytes, Document& into, StyleSheet& sheet)
     in.list(styles.paras, rvf::paraStyleFields);
     in.list(styles.lists, rvf::listStyleFields);
     std::unique_ptr<Document> document;
-    if (!in.failed()) document = DocumentReader(in, styles).read(0);
+    if (!in.failed()) {
+        const std::vector<uint8_t> invalidPicture = encodeBmp(sheet.invalidPicture);
+        document = DocumentReader(in, styles, {reinterpret_cast<const char*>(invalidPicture.data()), invalidPicture.size()})
+                       .read(0);
+    }
     if (!in.failed() && !in.atEnd()) in.fail(RvfError::TrailingData);
     if (in.failed()) {
         RvfReadResult result = in.result();

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rvf/rvf_format.h"
 
 namespace jov::richtext {
@@ -118,7 +119,8 @@ public:
             case ItemKind::Picture: {
                 static const Picture kNone;
                 const Picture& picture = item.payload >= 0 && size_t(item.payload) < document.pictures.size()
-                    ? document.pictures[size_t(item.payload)] : kNone;
+                    ? pictureShown(document.pictures[size_t(item.payload)], sheet_.invalidPicture, invalidPicture_)
+                    : kNone;
                 out.u8(uint8_t(picture.format));
                 out.svarint(picture.widthPx);
                 out.svarint(picture.heightPx);
@@ -180,6 +182,7 @@ private:
 
     const StyleSheet& sheet_;
     StyleMap texts_, paras_, lists_;
+    Picture invalidPicture_;  // the stand-in's bytes, made once a document
 };
 
 // Room for the document part of a range: two bytes a text unit, a few for each item's fields,

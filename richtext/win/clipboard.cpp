@@ -16,6 +16,7 @@ using std::min;
 #include "common/user_error.h"
 #include "common/win/system_library.h"
 #include "common/win/wide_string.h"
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
@@ -95,7 +96,9 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
     items.push_back(
         {RegisterClipboardFormatW(kRichViewClipboardFormat), rvfClipboardBlock(document, part, sheet)});
 
-    if (const Picture* picture = onlyPicture(document, range)) {
+    if (const Picture* entry = onlyPicture(document, range)) {
+        Picture invalidPicture;
+        const Picture* picture = &pictureShown(*entry, sheet.invalidPicture, invalidPicture);
         if (picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf) {
             if (const HENHMETAFILE metafile = enhancedMetafileOf(*picture)) items.push_back({CF_ENHMETAFILE, {}, metafile});
         } else if (std::string dib = dibOf(*picture); !dib.empty()) {

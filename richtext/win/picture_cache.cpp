@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/picture_header.h"
 
 namespace Gdiplus {
@@ -86,9 +87,27 @@ IStream* streamOf(const Picture& picture) {
 PictureCache::PictureCache() : pictures_(kMaxDecoded) {}
 PictureCache::~PictureCache() = default;
 
-void PictureCache::clear() { pictures_.clear(); }
+void PictureCache::clear() {
+    pictures_.clear();
+    decodedInvalidPicture_.reset();
+}
 
 const PictureCache::Decoded& PictureCache::decoded(const Picture& picture) {
+    if (showsInvalidPicture(picture)) {
+        static const Decoded kNothing;
+        if (!invalidPicture_) return kNothing;
+        // Made again when the sheet's bitmap changes.
+        const auto* pixels = reinterpret_cast<const uint8_t*>(invalidPicture_->pixels.data());
+        if (!decodedInvalidPicture_ || decodedInvalidPicture_->data != pixels ||
+            decodedInvalidPicture_->size != invalidPicture_->pixels.size()) {
+            Picture shown;
+            decodedInvalidPicture_ = std::make_unique<Decoded>();
+            decodedInvalidPicture_->data = pixels;
+            decodedInvalidPicture_->size = invalidPicture_->pixels.size();
+            decodedInvalidPicture_->bitmap = decodeBitmap(pictureShown(picture, *invalidPicture_, shown));
+        }
+        return *decodedInvalidPicture_;
+    }
     std::unique_ptr<Decoded>& slot = pictures_.get(&picture, [] { return std::unique_ptr<Decoded>(); });
     if (slot && slot->data == picture.data.data() && slot->size == picture.data.size()) return *slot;
     slot = std::make_unique<Decoded>();

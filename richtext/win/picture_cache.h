@@ -2,7 +2,8 @@
 // (the program starts GDI+ before any window exists), Windows metafiles converted to enhanced ones,
 // and enhanced metafiles played into the target rectangle. A picture is decoded on its first paint
 // and kept until the cache is cleared (when the view's document changes) or, once kMaxDecoded
-// pictures are kept, until it is the one painted least recently.
+// pictures are kept, until it is the one painted least recently. The sheet's stand-in, which the
+// pictures that cannot be shown share, is decoded once for them all.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -11,6 +12,7 @@
 
 #include "common/lru_cache.h"
 #include "richtext/document/document.h"
+#include "richtext/style/style_sheet.h"
 
 namespace jov::richtext {
 
@@ -31,6 +33,8 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
+    // The bitmap that pictures showing the stand-in (showsInvalidPicture) draw; it outlives the cache's use.
+    void setInvalidPicture(const Bitmap* invalidPicture) { invalidPicture_ = invalidPicture; }
     // Draws `picture` stretched to `bounds`; a picture that does not decode draws nothing.
     void draw(HDC dc, const Picture& picture, const RECT& bounds);
     void clear();
@@ -40,6 +44,8 @@ private:
     const Decoded& decoded(const Picture& picture);
 
     LruCache<const Picture*, std::unique_ptr<Decoded>> pictures_;
+    const Bitmap* invalidPicture_ = nullptr;
+    std::unique_ptr<Decoded> decodedInvalidPicture_;
 };
 
 }  // namespace jov::richtext

@@ -228,6 +228,7 @@ void RichView::paint() {
     const win::PaintBuffer buffer(hwnd());
     if (!buffer.dc()) return;
     const RECT& dirty = buffer.dirty();
+    pictures_.setInvalidPicture(&styleSheet().invalidPicture);
     GdiCanvas canvas(buffer.dc(), fonts_, pictures_, colors_);
     controller().paint(canvas, {dirty.left, dirty.top, dirty.right, dirty.bottom});  // a failure shows there
 }

@@ -190,11 +190,12 @@ TEST(RtfReaderPictures, UnknownFormatsAndBadDataShowTheInvalidPicture) {
         EXPECT_EQ(allText(loaded.doc), "before|ab|after") << point;
         ASSERT_EQ(loaded.doc.pictures.size(), 1u) << point;
         const Picture& picture = loaded.doc.pictures[0];
-        EXPECT_EQ(picture.format, PictureFormat::Bmp) << point;
-        auto bitmap = decodeBmp(picture.data);
+        EXPECT_TRUE(showsInvalidPicture(picture)) << point;
+        EXPECT_EQ(picture.widthPx, 32) << point;
+        Picture storage;
+        auto bitmap = decodeBmp(pictureShown(picture, viewSetup().sheet.invalidPicture, storage).data);
         ASSERT_TRUE(bitmap.has_value()) << point;
         EXPECT_EQ(bitmap->pixels, viewSetup().sheet.invalidPicture.pixels) << point;
-        EXPECT_EQ(picture.widthPx, 32) << point;
     }
 }
 
@@ -218,15 +219,54 @@ TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
         Loaded loaded = load(c.rtf);
         EXPECT_TRUE(loaded.result.ok());
         ASSERT_EQ(loaded.doc.pictures.size(), 1u);
-        const Picture& picture = loaded.doc.pictures[0];
-        auto bitmap = picture.format == PictureFormat::Bmp ? decodeBmp(picture.data) : std::nullopt;
-        const bool invalid = bitmap && bitmap->pixels == viewSetup().sheet.invalidPicture.pixels;
-        EXPECT_EQ(invalid, !c.shown);
+        EXPECT_EQ(showsInvalidPicture(loaded.doc.pictures[0]), !c.shown);
     }
     Loaded jpeg = load(pict("\\jpegblip", hex(jpegFile(300, 200))));
     ASSERT_EQ(jpeg.doc.pictures.size(), 1u);
     EXPECT_EQ(jpeg.doc.pictures[0].widthPx, 300);  // the frame header gives the size when \\picw does not
     EXPECT_EQ(jpeg.doc.pictures[0].heightPx, 200);
+}
+
+// A stand-in costs no more than its item: a document's stand-ins share one entry without bytes of its
+// own, in the main text, in each table cell and in each note alike.
+TEST(RtfReaderPictures, StandInsShareOneEntryPerDocument) {
+    const std::string png = hex(pngFile(5, 6));
+    Loaded loaded = load("{\\rtf1 {\\pict}a{\\pict\\pngblip " + png + "}{\\pict\\picw9\\pich9 }{\\pict\\wmetafile0 }"
+                         "{\\*\\shppict{\\pict}}{\\nonshppict{\\pict}}{\\pict\\pngblip " + png + "}\\par"
+                         "\\trowd\\cellx1000\\cellx2000\\intbl{\\pict}{\\pict}\\cell{\\pict}\\cell\\row"
+                         "\\pard x{\\footnote {\\pict}{\\pict\\jpegblip 00}}\\par}");
+    ASSERT_TRUE(loaded.result.ok());
+    const Document& doc = loaded.doc;
+    std::vector<int32_t> payloads;
+    for (const Item& item : doc.items)
+        if (item.kind == ItemKind::Picture) payloads.push_back(item.payload);
+    ASSERT_EQ(payloads.size(), 6u);
+    ASSERT_EQ(doc.pictures.size(), 3u);  // the stand-in and the two PNGs
+    const int32_t standIn = payloads[0];
+    EXPECT_TRUE(showsInvalidPicture(doc.pictures[size_t(standIn)]));
+    EXPECT_EQ(doc.pictures[size_t(standIn)].widthPx, viewSetup().sheet.invalidPicture.width);
+    EXPECT_EQ(doc.pictures[size_t(standIn)].heightPx, viewSetup().sheet.invalidPicture.height);
+    EXPECT_EQ(payloads, (std::vector<int32_t>{standIn, payloads[1], standIn, standIn, standIn, payloads[5]}));
+    EXPECT_EQ(doc.pictures[size_t(payloads[1])].format, PictureFormat::Png);
+    EXPECT_NE(payloads[1], payloads[5]);
+
+    // Each nested document: its pictures all stand-ins, in one entry without bytes.
+    std::vector<const Document*> nested;
+    for (const Table& table : doc.tables)
+        for (const TableRow& row : table.rows)
+            for (const TableCell& cell : row.cells) nested.push_back(cell.content.get());
+    for (const Note& note : doc.notes) nested.push_back(note.content.get());
+    ASSERT_EQ(nested.size(), 3u);
+    for (const Document* content : nested) {
+        ASSERT_NE(content, nullptr);
+        ASSERT_EQ(content->pictures.size(), 1u);
+        EXPECT_TRUE(showsInvalidPicture(content->pictures[0]));
+        for (const Item& item : content->items) {
+            if (item.kind == ItemKind::Picture) {
+                EXPECT_EQ(item.payload, 0);
+            }
+        }
+    }
 }
 
 TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {

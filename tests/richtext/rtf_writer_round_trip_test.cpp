@@ -4,6 +4,7 @@
 #include <string>
 
 #include "richtext/encoding/system_code_page.h"
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rtf/rtf_writer.h"
@@ -74,6 +75,25 @@ TEST(RtfRoundTrip, TextAndFormattingComeBack) {
     EXPECT_EQ(back.document.linkTargets, document.linkTargets);
     EXPECT_EQ(back.document.tables.size(), 1u);
     EXPECT_EQ(back.document.pictures.size(), 1u);
+}
+
+// A stand-in is written as the BMP of the sheet's bitmap, byte for byte as a picture of those bytes
+// would be, at the entry's size; it reads back as that bitmap.
+TEST(RtfRoundTrip, StandInsAreWrittenAsTheSheetsBitmap) {
+    StyleSheet sheet = fixtures::writerSheet();
+    sheet.invalidPicture = fixtures::standInBitmap();
+    const Document standIns = fixtures::documentShowing(invalidPictureEntry(sheet.invalidPicture));
+    const Document copies = fixtures::documentShowing(Picture{PictureFormat::Bmp, encodeBmp(sheet.invalidPicture), 3, 2});
+    const ReadBack back = roundTrip(standIns, DocumentRange::whole(standIns), sheet);
+    EXPECT_EQ(back.rtf, roundTrip(copies, DocumentRange::whole(copies), sheet).rtf);
+    ASSERT_EQ(back.document.pictures.size(), 2u);
+    for (const Picture& picture : back.document.pictures) {
+        EXPECT_EQ(picture.widthPx, 3);
+        EXPECT_EQ(picture.heightPx, 2);
+        const std::optional<Bitmap> bitmap = decodeBmp(picture.data);
+        ASSERT_TRUE(bitmap.has_value());
+        EXPECT_EQ(bitmap->pixels, sheet.invalidPicture.pixels);
+    }
 }
 
 TEST(RtfRoundTrip, SheetStylesAreReusedNotAppended) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "richtext/rtf/bitmap_file.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rvf/rvf_format.h"
 #include "richtext/rvf/rvf_reader.h"
@@ -119,6 +120,31 @@ TEST(RvfFormat, PartialRangeAppendsAfterExistingItems) {
               u"before ch\u00E0o trang ch\u1EE7 Vi\u1EC7t\r\n\u00B7\titem");
     EXPECT_EQ(target.linkTargets.size(), 2u);
     EXPECT_EQ(target.linkOn(2), 1) << "link numbers shift past the existing ones";
+}
+
+// A stand-in is written as the BMP of the sheet's bitmap, byte for byte as a picture of those bytes
+// (what copies held before stand-ins were shared), and a reader with the same bitmap folds it back into
+// one shared entry; a reader with another bitmap keeps the bytes, shown as they were.
+TEST(RvfFormat, StandInsAreWrittenAsTheSheetsBitmapAndReadBackShared) {
+    StyleSheet sheet = fixtures::writerSheet();
+    sheet.invalidPicture = fixtures::standInBitmap();
+    const Document standIns = fixtures::documentShowing(invalidPictureEntry(sheet.invalidPicture));
+    const Document copies = fixtures::documentShowing(Picture{PictureFormat::Bmp, encodeBmp(sheet.invalidPicture), 3, 2});
+    const std::string block = blockOf(standIns, DocumentRange::whole(standIns), sheet);
+    EXPECT_EQ(block, blockOf(copies, DocumentRange::whole(copies), sheet));
+
+    StyleSheet same = sheet;
+    Document back;
+    ASSERT_TRUE(readRvfClipboardBlock(block, back, same).ok());
+    expectSameContent(standIns, sheet, back, same);
+    ASSERT_EQ(back.pictures.size(), 1u);
+    EXPECT_EQ(back.tables[0].rows[0].cells[0].content->pictures.size(), 1u);
+
+    StyleSheet other = sheet;
+    other.invalidPicture.pixels[0] = 0;
+    Document elsewhere;
+    ASSERT_TRUE(readRvfClipboardBlock(block, elsewhere, other).ok());
+    expectSameContent(copies, sheet, elsewhere, other);
 }
 
 TEST(RvfFormat, BlockIsTheLengthThenTheFormat) {

@@ -135,4 +135,25 @@ inline Document writerDocument() {
     return document;
 }
 
+// The sheet's stand-in bitmap for pictures that cannot be shown: 3 x 2, no two pixels alike.
+inline Bitmap standInBitmap() { return Bitmap{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x123456, 0xFFFFFF}}; }
+
+// `picture` twice in the text and once in a table cell, the way a document shares a stand-in.
+inline Document documentShowing(const Picture& picture) {
+    Document document;
+    document.appendText(u"a", kNormal, kLeft, true);
+    document.pictures.push_back(picture);
+    document.appendItem(ItemKind::Picture, -1, kLeft, false, 0);
+    document.appendItem(ItemKind::Picture, -1, kLeft, false, 0);
+    auto inCell = cellWith(u"c");
+    inCell->pictures.push_back(picture);
+    inCell->appendItem(ItemKind::Picture, -1, kLeft, false, 0);
+    Table table;
+    table.rows.resize(1);
+    table.rows[0].cells.push_back(cell(std::move(inCell), 100));
+    document.tables.push_back(std::move(table));
+    document.appendItem(ItemKind::Table, -1, kLeft, true, 0);
+    return document;
+}
+
 }  // namespace jov::richtext::fixtures
