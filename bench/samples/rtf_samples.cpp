@@ -1,7 +1,10 @@
 #include "bench/samples/rtf_samples.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace jov::bench {
 
@@ -19,6 +22,61 @@ constexpr std::string_view kHeader =
 // Accented words in the two forms documents carry them: a code page byte and a Unicode escape.
 constexpr std::string_view kAccentedWords[] = {"caf\\'e9", "na\\'efve", "k\\u7871?", "to\\u225?n",
                                                "vi\\u7879?c", "\\'c9cole"};
+
+// The smallest pictures of each kind the reader checks, as their \pict groups give them: the kind
+// words and the data.
+struct SamplePicture {
+    std::string words;
+    std::string data;
+};
+
+void putBe32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+}
+
+std::string pngChunk(std::string_view type, std::string_view data) {
+    std::string chunk;
+    putBe32(chunk, uint32_t(data.size()));
+    chunk.append(type).append(data);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= uint8_t(chunk[i]);
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    putBe32(chunk, ~crc);
+    return chunk;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += char(v);
+    return out;
+}
+
+const std::vector<SamplePicture>& samplePictures() {
+    static const std::vector<SamplePicture> pictures = [] {
+        std::string png = bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+        png += pngChunk("IHDR", bytes({0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0}));
+        png += pngChunk("IDAT", bytes({0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}));
+        png += pngChunk("IEND", "");
+        std::string dib(40 + 16, '\0');  // 2 x 2, 24 bits
+        dib[0] = 40, dib[4] = 2, dib[8] = 2, dib[12] = 1, dib[14] = 24;
+        std::string emf(88, '\0');  // frame 0, 0, 2540, 1270 in 0.01 mm
+        emf[0] = 1, emf[32] = char(2540 & 0xFF), emf[33] = char(2540 >> 8), emf[36] = char(1270 & 0xFF),
+        emf[37] = char(1270 >> 8);
+        emf.replace(40, 4, " EMF");
+        std::string jpeg = bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0, 1, 0, 1, 3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1,
+                                  0xFF, 0xDA, 0x00, 0x0C, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 0x3F, 0, 0x12, 0x34, 0xFF, 0xD9});
+        return std::vector<SamplePicture>{
+            {"\\pngblip", png},
+            {"\\dibitmap0\\picw2\\pich2", dib},
+            {"\\wmetafile8\\picw2540\\pich1270", bytes({1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+            {"\\emfblip", emf},
+            {"\\jpegblip", jpeg},
+        };
+    }();
+    return pictures;
+}
 
 class SampleWriter {
 public:
@@ -53,6 +111,14 @@ public:
             case SampleKind::EmptyParagraphs: emptyParagraphs(); break;
             case SampleKind::LetterRuns: out_ += "{\\b x}x{\\b x}x{\\b x}x{\\b x}x\n"; break;
             case SampleKind::StyledEmptyParagraphs: out_ += "\\par\\b\\par\\b0\\par\\b\\par\\b0\n"; break;
+            case SampleKind::InvalidPictures: out_ += "{\\pict}{\\pict}{\\pict}{\\pict}\n"; break;
+            case SampleKind::InvalidPictureCells: out_ += "\\trowd\\cellx1\\intbl{\\pict}\\cell\\row\n"; break;
+            case SampleKind::HexPictures: hexPicture(samplePictures()[size_t(paragraphs_++) % samplePictures().size()]); break;
+            case SampleKind::PngPictures: binPicture(samplePictures()[0]); break;
+            case SampleKind::BmpPictures: binPicture(samplePictures()[1]); break;
+            case SampleKind::WmfPictures: binPicture(samplePictures()[2]); break;
+            case SampleKind::EmfPictures: binPicture(samplePictures()[3]); break;
+            case SampleKind::JpegPictures: binPicture(samplePictures()[4]); break;
             }
         }
         out_ += '}';
@@ -227,6 +293,22 @@ private:
         words(1);
     }
 
+    void hexPicture(const SamplePicture& picture) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        out_ += "{\\pict" + picture.words + ' ';
+        for (char c : picture.data) {
+            out_ += kDigits[uint8_t(c) >> 4];
+            out_ += kDigits[uint8_t(c) & 15];
+        }
+        out_ += "}\n";
+    }
+
+    void binPicture(const SamplePicture& picture) {
+        out_ += "{\\pict" + picture.words + "\\bin" + std::to_string(picture.data.size()) + ' ';
+        out_ += picture.data;
+        out_ += "}";
+    }
+
     SampleKind kind_;
     size_t target_;
     int paragraphs_ = 0;
@@ -253,6 +335,14 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::EmptyParagraphs: return "empty-paragraphs";
     case SampleKind::LetterRuns: return "letter-runs";
     case SampleKind::StyledEmptyParagraphs: return "styled-empty-paragraphs";
+    case SampleKind::InvalidPictures: return "invalid-pictures";
+    case SampleKind::InvalidPictureCells: return "invalid-picture-cells";
+    case SampleKind::HexPictures: return "hex-pictures";
+    case SampleKind::PngPictures: return "png-pictures";
+    case SampleKind::BmpPictures: return "bmp-pictures";
+    case SampleKind::WmfPictures: return "wmf-pictures";
+    case SampleKind::EmfPictures: return "emf-pictures";
+    case SampleKind::JpegPictures: return "jpeg-pictures";
     }
     return "?";
 }

@@ -23,16 +23,31 @@ enum class SampleKind {
     EmptyParagraphs,  // a paragraph mark every few bytes: runs of empty paragraphs between short lines
     LetterRuns,       // one-letter runs, bold and plain in turn: an item every 3.5 bytes
     StyledEmptyParagraphs,  // empty paragraphs, bold and plain in turn: no two alike in a row
+    // Pictures, each costing the reader a side-table entry and the data it keeps:
+    InvalidPictures,      // empty \pict groups, each shown as the sheet's stand-in: a picture every 7 bytes
+    InvalidPictureCells,  // one-cell rows, each holding an empty \pict: a document and a stand-in per cell
+    HexPictures,          // the smallest PNG, BMP, WMF, EMF and JPEG pictures in turn, in hexadecimal
+    PngPictures,          // the smallest PNG (1 x 1) in a \bin block, over and over; so the next four
+    BmpPictures,          // a 2 x 2 device-independent bitmap (\dibitmap)
+    WmfPictures,          // a Windows metafile of nothing but its header
+    EmfPictures,          // an enhanced metafile of nothing but its header
+    JpegPictures,         // a JPEG skeleton: frame header, a scan of a few bytes, the end
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
                                               SampleKind::Tables,     SampleKind::MergedRows, SampleKind::DenseCells,
                                               SampleKind::TabStops,   SampleKind::ColorRuns,  SampleKind::ListStyles,
                                               SampleKind::EmptyParagraphs, SampleKind::LetterRuns,
-                                              SampleKind::StyledEmptyParagraphs};
+                                              SampleKind::StyledEmptyParagraphs, SampleKind::InvalidPictures,
+                                              SampleKind::InvalidPictureCells, SampleKind::HexPictures,
+                                              SampleKind::PngPictures, SampleKind::BmpPictures,
+                                              SampleKind::WmfPictures, SampleKind::EmfPictures,
+                                              SampleKind::JpegPictures};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
-// "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs".
+// "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs",
+// "invalid-pictures", "invalid-picture-cells", "hex-pictures", "png-pictures", "bmp-pictures",
+// "wmf-pictures", "emf-pictures", "jpeg-pictures".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 
