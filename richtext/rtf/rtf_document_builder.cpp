@@ -81,6 +81,7 @@ void DocumentBuilder::begin(size_t inputSize) {
     notesLeft_ = inputSize / kInputBytesPerNote + kNotesBeyondInput;
     checkpointsLeft_ = inputSize / kInputBytesPerCheckpoint + kCheckpointsBeyondInput;
     mainMarkersBefore_ = mainDoc_->markers.size();
+    mainPicturesBefore_ = mainDoc_->pictures.size();
 }
 
 // ---- Text -------------------------------------------------------------------------------------
@@ -401,6 +402,7 @@ void DocumentBuilder::addPicture(Picture picture) {
     // The reader's stand-ins are all alike: they share one entry, and their items pack as equal ones do.
     int32_t payload = showsInvalidPicture(picture) ? sink.invalidPicture : -1;
     if (payload < 0) {
+        if (&doc == mainDoc_) growTowardsForecast(doc.pictures, mainPicturesBefore_);
         doc.pictures.push_back(std::move(picture));
         payload = int32_t(doc.pictures.size() - 1);
         if (showsInvalidPicture(doc.pictures.back())) sink.invalidPicture = payload;

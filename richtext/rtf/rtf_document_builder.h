@@ -124,6 +124,7 @@ private:
     size_t notesLeft_;    // notes, likewise
     size_t checkpointsLeft_;  // bookmarks, likewise
     size_t mainMarkersBefore_ = 0;
+    size_t mainPicturesBefore_ = 0;
 
     std::vector<std::unique_ptr<Story>> stories_;
     std::array<RowDef, kMaxTableDepth + 1> rowDefs_;

@@ -346,7 +346,13 @@ void appendDocument(Document& into, Document&& from) {
         if (checkpointNo >= 0) into.setCheckpoint(into.items.size() - 1, checkpointNo + checkpointBase);
     }
     into.text += from.text;
-    for (auto& picture : from.pictures) into.pictures.push_back(std::move(picture));
+    // Pictures may be most of a block: no second table of them while one grows.
+    if (into.pictures.empty()) {
+        into.pictures = std::move(from.pictures);
+    } else {
+        into.pictures.reserve(into.pictures.size() + from.pictures.size());
+        for (auto& picture : from.pictures) into.pictures.push_back(std::move(picture));
+    }
     for (auto& table : from.tables) into.tables.push_back(std::move(table));
     for (auto& marker : from.markers) into.markers.push_back(std::move(marker));
     for (auto& note : from.notes) into.notes.push_back(std::move(note));
