@@ -296,7 +296,9 @@ def picture_document():
     return ("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Pictures: "
             + "{\\pict\\pngblip\\picw40\\pich30 " + png.hex() + "} "
             + "{\\pict\\dibitmap0\\picw40\\pich30 " + dib.hex() + "} "
-            + "{\\pict\\wmetafile8\\picw1058\\pich794\\picwgoal600\\pichgoal450 " + wmf.hex() + "}\\par}")
+            + "{\\pict\\wmetafile8\\picw1058\\pich794\\picwgoal600\\pichgoal450 " + wmf.hex() + "}\\par "
+            # Two pictures that cannot be shown, for the stand-in.
+            + "{\\pict\\pngblip 0011} {\\pict}\\par}")
 
 
 def case_view_auto_scroll(case):
@@ -330,8 +332,9 @@ def case_view_auto_scroll(case):
 
 
 def case_view_pictures(case):
-    """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour; the
-    PNG, selected alone and copied, goes to the clipboard as a bitmap and no text."""
+    """A PNG (GDI+), a DIB and a Windows metafile of the document are drawn, each in its colour, and
+    two pictures that cannot be shown as the layout's stand-in (a grey frame round a red cross); the
+    PNG, selected alone and copied, goes to the clipboard as a bitmap and no text, and so does a stand-in."""
     medium = case.medium()
     with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
         document.write(picture_document())
@@ -342,6 +345,14 @@ def case_view_pictures(case):
         count = sum(colour_near(image.pixel(x, y), colour, 30)
                     for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT))
         check(count >= 40 * 30 * 8 // 10, f"the {what} picture shows {count} pixel(s) of {colour}, expected 40 x 30")
+    # The stand-ins on the line below the pictures: each a 32 x 32 frame (151 grey pixels) and a cross (9 red).
+    below = 2 + max(y for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT)
+                    if colour_near(image.pixel(x, y), "#00FF00", 30))
+    area = [(x, y) for y in range(below, below + 60) for x in range(VIEW_LEFT, TEXT_RIGHT)]
+    grey = [(x, y) for x, y in area if colour_near(image.pixel(x, y), "#808080", 20)]
+    crosses = sum(colour_near(image.pixel(x, y), "#FF0000", 30) for x, y in area)
+    check(len(grey) >= 2 * 140 and crosses >= 2 * 8,
+          f"the stand-ins show {len(grey)} grey and {crosses} red pixel(s), expected two frames and crosses")
     # A double click on a picture selects it; copied, it goes as a picture and without any text.
     red = next((x, y) for y in range(VIEW_TOP, VIEW_TOP + 80) for x in range(VIEW_LEFT, TEXT_RIGHT)
                if colour_near(image.pixel(x, y), "#FF0000", 30))
@@ -354,6 +365,12 @@ def case_view_pictures(case):
     picture = clipboard_bytes(case.display, "image/bmp")
     check(picture[:2] == b"BM" and struct.unpack("<ii", picture[18:26]) == (40, 30),
           f"the copied bitmap starts {picture[:26]!r}, expected a 40 x 30 BMP")
+    # The stand-in, copied alone, goes as the layout's 32 x 32 bitmap.
+    corner = min(grey, key=lambda point: (point[0], point[1]))
+    run.click(corner[0] + 16, corner[1] + 16, repeat=2)
+    run.keys("ctrl+c")
+    wait_until(lambda: clipboard_bytes(case.display, "image/bmp")[18:26] == struct.pack("<ii", 32, 32), 10,
+               "the copied stand-in as a 32 x 32 bitmap")
     run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
