@@ -92,6 +92,12 @@ public:
             break;
         case SampleKind::ColorRuns: colorTable(); break;
         case SampleKind::ListStyles: listTables(bytes); break;
+        case SampleKind::ListParagraphs:
+            out_ += "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                    "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 ";
+            break;
+        case SampleKind::Fonts: out_ += "{\\fonttbl"; break;
+        case SampleKind::ListDefinitions: out_ += "{\\*\\listtable"; break;
         default: break;
         }
     }
@@ -119,8 +125,17 @@ public:
             case SampleKind::WmfPictures: binPicture(samplePictures()[2]); break;
             case SampleKind::EmfPictures: binPicture(samplePictures()[3]); break;
             case SampleKind::JpegPictures: binPicture(samplePictures()[4]); break;
+            case SampleKind::ListParagraphs: out_ += "\\par\\par\\par\\par\n"; break;
+            case SampleKind::Notes: out_ += "y{\\footnote z}\n"; break;
+            case SampleKind::Links: numbered("{\\field{\\*\\fldinst HYPERLINK t", "}{\\fldrslt y}}\n"); break;
+            case SampleKind::Fonts: numbered("{\\f", " a;}\n"); break;
+            case SampleKind::ListDefinitions: numbered("{\\list{\\listlevel}\\listid", "}\n"); break;
+            case SampleKind::Bookmarks: numbered("{\\*\\bkmkstart b", "}x\n"); break;
+            case SampleKind::OldStyleNumbering: numbered("\\pard{\\pn\\pnlvlbody\\pndec\\pnstart", "}x\\par\n"); break;
+            case SampleKind::LoneCells: out_ += "\\cell x\\cell x\\cell x\\cell x\n"; break;
             }
         }
+        if (kind_ == SampleKind::Fonts || kind_ == SampleKind::ListDefinitions) out_ += '}';  // the table
         out_ += '}';
         return std::move(out_);
     }
@@ -135,6 +150,13 @@ private:
     }
     int below(int n) { return int(next() % uint32_t(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
+
+    // `before`, the next number, `after`: entries that differ from each other.
+    void numbered(std::string_view before, std::string_view after) {
+        out_ += before;
+        out_ += std::to_string(++counter_);
+        out_ += after;
+    }
 
     void word() {
         if (below(30) == 0) {
@@ -315,6 +337,7 @@ private:
     int lists_ = 1;
     std::string out_;
     uint32_t state_ = 2463534242u;
+    int counter_ = 0;
     int wordsOnLine_ = 0;
     int rows_ = 0;
 };
@@ -335,6 +358,14 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::EmptyParagraphs: return "empty-paragraphs";
     case SampleKind::LetterRuns: return "letter-runs";
     case SampleKind::StyledEmptyParagraphs: return "styled-empty-paragraphs";
+    case SampleKind::ListParagraphs: return "list-paragraphs";
+    case SampleKind::Notes: return "notes";
+    case SampleKind::Links: return "links";
+    case SampleKind::Fonts: return "fonts";
+    case SampleKind::ListDefinitions: return "list-definitions";
+    case SampleKind::Bookmarks: return "bookmarks";
+    case SampleKind::OldStyleNumbering: return "old-style-numbering";
+    case SampleKind::LoneCells: return "lone-cells";
     case SampleKind::InvalidPictures: return "invalid-pictures";
     case SampleKind::InvalidPictureCells: return "invalid-picture-cells";
     case SampleKind::HexPictures: return "hex-pictures";

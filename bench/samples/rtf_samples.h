@@ -32,6 +32,15 @@ enum class SampleKind {
     WmfPictures,          // a Windows metafile of nothing but its header
     EmfPictures,          // an enhanced metafile of nothing but its header
     JpegPictures,         // a JPEG skeleton: frame header, a scan of a few bytes, the end
+    // Structures that cost more than the few bytes of RTF that make them:
+    ListParagraphs,    // paragraph marks in a numbered list: a marker every four bytes
+    Notes,             // a one-letter footnote every fourteen bytes
+    Links,             // hyperlinks, each to a target of its own
+    Fonts,             // a font table of a font every ten bytes or so
+    ListDefinitions,   // a list table of one-level lists
+    Bookmarks,         // a bookmark on every letter
+    OldStyleNumbering, // list paragraphs, each with its own old-style (\pn) definition
+    LoneCells,         // cell marks outside any row definition
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
@@ -42,12 +51,16 @@ inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind
                                               SampleKind::InvalidPictureCells, SampleKind::HexPictures,
                                               SampleKind::PngPictures, SampleKind::BmpPictures,
                                               SampleKind::WmfPictures, SampleKind::EmfPictures,
-                                              SampleKind::JpegPictures};
+                                              SampleKind::JpegPictures, SampleKind::ListParagraphs,
+                                              SampleKind::Notes, SampleKind::Links, SampleKind::Fonts,
+                                              SampleKind::ListDefinitions, SampleKind::Bookmarks,
+                                              SampleKind::OldStyleNumbering, SampleKind::LoneCells};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
 // "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs",
 // "invalid-pictures", "invalid-picture-cells", "hex-pictures", "png-pictures", "bmp-pictures",
-// "wmf-pictures", "emf-pictures", "jpeg-pictures".
+// "wmf-pictures", "emf-pictures", "jpeg-pictures", "list-paragraphs", "notes", "links", "fonts", "list-definitions", "bookmarks",
+// "old-style-numbering", "lone-cells".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 
