@@ -28,6 +28,11 @@ constexpr size_t kNotesBeyondInput = 2048;
 // A bookmark's name and place take some 80 bytes where `{\*\bkmkstart a}x` is seventeen.
 constexpr size_t kInputBytesPerCheckpoint = 64;
 constexpr size_t kCheckpointsBeyondInput = 4096;
+// A picture that cannot be shown costs its item only, but a copy writes the stand-in's bitmap for
+// each (some 9 KB as RTF and clipboard block, where `{\\pict}` is seven bytes): past one per 4 KB
+// of input, which a picture's own data takes, and 256 more, such pictures are left out.
+constexpr size_t kInputBytesPerStandIn = 4096;
+constexpr size_t kStandInsBeyondInput = 256;
 
 }  // namespace
 
@@ -64,7 +69,7 @@ DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& setting
                                  ListTable& lists, std::vector<GroupState>& groups)
     : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
       cellsLeft_(kCellsBeyondInput), markersLeft_(kMarkersBeyondInput), notesLeft_(kNotesBeyondInput),
-      checkpointsLeft_(kCheckpointsBeyondInput) {
+      checkpointsLeft_(kCheckpointsBeyondInput), standInsLeft_(kStandInsBeyondInput) {
     stories_.push_back(std::make_unique<Story>());
     stories_[0]->base.doc = &document;
 }
@@ -80,6 +85,7 @@ void DocumentBuilder::begin(size_t inputSize) {
     markersLeft_ = inputSize / kInputBytesPerMarker + kMarkersBeyondInput;
     notesLeft_ = inputSize / kInputBytesPerNote + kNotesBeyondInput;
     checkpointsLeft_ = inputSize / kInputBytesPerCheckpoint + kCheckpointsBeyondInput;
+    standInsLeft_ = inputSize / kInputBytesPerStandIn + kStandInsBeyondInput;
     mainMarkersBefore_ = mainDoc_->markers.size();
     mainPicturesBefore_ = mainDoc_->pictures.size();
 }
@@ -400,7 +406,12 @@ void DocumentBuilder::addPicture(Picture picture) {
     Sink& sink = prepareSink();
     Document& doc = *sink.doc;
     // The reader's stand-ins are all alike: they share one entry, and their items pack as equal ones do.
-    int32_t payload = showsInvalidPicture(picture) ? sink.invalidPicture : -1;
+    const bool standIn = showsInvalidPicture(picture);
+    if (standIn) {
+        if (standInsLeft_ == 0) return;
+        --standInsLeft_;
+    }
+    int32_t payload = standIn ? sink.invalidPicture : -1;
     if (payload < 0) {
         if (&doc == mainDoc_) growTowardsForecast(doc.pictures, mainPicturesBefore_);
         doc.pictures.push_back(std::move(picture));

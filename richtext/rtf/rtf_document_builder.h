@@ -123,6 +123,7 @@ private:
     size_t markersLeft_;  // list markers, likewise
     size_t notesLeft_;    // notes, likewise
     size_t checkpointsLeft_;  // bookmarks, likewise
+    size_t standInsLeft_;     // pictures that cannot be shown, likewise
     size_t mainMarkersBefore_ = 0;
     size_t mainPicturesBefore_ = 0;
 

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "richtext/rtf/bitmap_file.h"
+#include "richtext/rtf/rtf_writer.h"
+#include "richtext/writers/byte_sink.h"
 #include "rtf_reader_fixture.h"
 
 namespace jov::richtext {
@@ -464,6 +466,23 @@ TEST(RtfReaderLimits, RepeatedOldStyleNumberingIsKeptOnceAndDistinctOnesShareThe
     EXPECT_EQ(shared.doc.markers.size(), distinct.size() / 256 + 4096);
     const std::string text = allText(shared.doc);
     EXPECT_EQ(size_t(std::count(text.begin(), text.end(), 'x')), size_t(kParagraphs));
+}
+
+// A copy writes the stand-in's bitmap for every picture that cannot be shown: past one per 4 KB of
+// input and 256 more, such pictures are left out, and the copy stays a small multiple of the input.
+TEST(RtfReaderLimits, PicturesThatCannotBeShownPastTheShareAreLeftOut) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 2000; ++i) rtf += "{\\pict}x";
+    rtf += "}";
+    Loaded loaded = load(rtf);
+    ASSERT_TRUE(loaded.result.ok());
+    size_t pictures = 0;
+    for (const Item& item : loaded.doc.items) pictures += item.kind == ItemKind::Picture;
+    EXPECT_EQ(pictures, rtf.size() / 4096 + 256);
+    EXPECT_EQ(allText(loaded.doc), std::string(2000, 'x'));
+    StringSink copy;
+    writeRtf(loaded.doc, DocumentRange::whole(loaded.doc), loaded.sheet, copy);
+    EXPECT_LT(copy.bytes.size(), size_t(8) << 20);
 }
 
 TEST(RtfReaderNotesAndBookmarks, NotesHoldTheirTextAndBookmarksMarkTheNextItem) {
