@@ -3,9 +3,10 @@
 // UTF-8). With --styles it prints every item with its style numbers, then the styles the document
 // appended to the sheet. A malformed document prints what was read and the fault on stderr; the
 // exit status is non-zero only for usage errors. With --quiet it only reads (and reports a fault),
-// so that measuring its memory measures the reader's.
+// so that measuring its memory measures the reader's. With --copies it prints the sizes of a copy
+// of the whole document in each clipboard format.
 //
-//   rtfdump [--styles | --quiet] [--layout FILE] FILE.rtf
+//   rtfdump [--styles | --quiet | --copies] [--layout FILE] FILE.rtf
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,10 @@
 #include "intro/style_sheet_content.h"
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/rtf/rtf_reader.h"
+#include "richtext/rtf/rtf_writer.h"
+#include "richtext/rvf/rvf_writer.h"
+#include "richtext/writers/byte_sink.h"
+#include "richtext/writers/plain_text_writer.h"
 
 #ifndef JOV_DEFAULT_LAYOUT
 #define JOV_DEFAULT_LAYOUT "resources/jov80p.layout"
@@ -161,24 +166,25 @@ void printAppendedStyles(const StyleSheet& sheet, int texts, int paras, int list
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: rtfdump [--styles | --quiet] [--layout FILE] FILE.rtf\n");
+    std::fprintf(stderr, "usage: rtfdump [--styles | --quiet | --copies] [--layout FILE] FILE.rtf\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool styles = false, quiet = false;
+    bool styles = false, quiet = false, copies = false;
     std::string layoutPath = JOV_DEFAULT_LAYOUT, rtfPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--styles") styles = true;
         else if (arg == "--quiet") quiet = true;
+        else if (arg == "--copies") copies = true;
         else if (arg == "--layout" && i + 1 < argc) layoutPath = argv[++i];
         else if (arg.starts_with("--") || !rtfPath.empty()) return usage();
         else rtfPath = arg;
     }
-    if (rtfPath.empty() || (styles && quiet)) return usage();
+    if (rtfPath.empty() || int(styles) + int(quiet) + int(copies) > 1) return usage();
 
     std::string layout, rtf;
     if (!readFile(layoutPath, layout)) {
@@ -211,6 +217,13 @@ int main(int argc, char** argv) {
     if (styles) {
         printItems(doc, 0);
         printAppendedStyles(sheet, texts, paras, lists);
+    } else if (copies) {  // the sizes of a copy of everything, as the clipboard gets it
+        const DocumentRange all = DocumentRange::whole(doc);
+        StringSink rtfCopy, rvfCopy;
+        writeRtf(doc, all, sheet, rtfCopy);
+        writeRvf(doc, all, sheet, rvfCopy);
+        std::printf("input %zu bytes, RTF copy %zu, clipboard block %zu, text %zu\n", rtf.size(), rtfCopy.bytes.size(),
+                    rvfCopy.bytes.size(), plainText(doc, all).size() * 2);
     } else if (!quiet) {
         std::string out;
         printText(doc, out);
