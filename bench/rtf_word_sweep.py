@@ -30,18 +30,24 @@ def control_words():
     return words
 
 
-def peak_of(rtfdump, path):
-    """Peak resident memory in bytes and seconds taken of reading `path`."""
+def peak_of(rtfdump, path, work):
+    """Peak resident memory in bytes and seconds taken of reading `path`. Measured by /usr/bin/time:
+    a child's own peak also counts the pages of the process that forked it, here a large one."""
+    report = os.path.join(work, "time")
     start = time.monotonic()
-    process = subprocess.Popen([rtfdump, "--quiet", path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(process.pid, 0)
-    return usage.ru_maxrss * 1024, time.monotonic() - start
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, rtfdump, "--quiet", path],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    seconds = time.monotonic() - start
+    with open(report, encoding="ascii") as kib:
+        return int(kib.read().split()[-1]) * 1024, seconds
 
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "native"))
     megabytes = float(sys.argv[2]) if len(sys.argv) > 2 else 4.0
     rtfdump = os.path.join(build, "tools", "rtfdump")
+    if not os.access("/usr/bin/time", os.X_OK):
+        sys.exit("No /usr/bin/time (Debian package 'time')")
     if not os.access(rtfdump, os.X_OK):
         sys.exit(f"No {rtfdump}: build it with: cmake --preset native && cmake --build --preset native")
     words = control_words()
@@ -54,8 +60,10 @@ def main():
                 data = HEADER + unit * int(megabytes * 1048576 / len(unit)) + "}"
                 with open(path, "w", encoding="ascii") as out:
                     out.write(data)
-                peak, seconds = peak_of(rtfdump, path)
-                bound = 4 * len(data) + 8 * 1048576
+                size = len(data)
+                del data
+                peak, seconds = peak_of(rtfdump, path, work)
+                bound = 4 * size + 8 * 1048576
                 over = peak > bound
                 failures += over
                 if over or seconds > megabytes:
