@@ -5,11 +5,11 @@
 namespace jov::app {
 
 TForm2::TForm2(const forms::ControlRegistry& registry) : Form(registry) {
-    addHandler("FormCreate", [this] { FormCreate(); });
-    addHandler("AdvGlassButton1Click", [this] { AdvGlassButton1Click(); });
-    addHandler("AdvGlassButton2Click", [this] { AdvGlassButton2Click(); });
-    addHandler("AdvGlassButton3Click", [this] { AdvGlassButton3Click(); });
-    addHandler("AdvGlassButton6Click", [this] { AdvGlassButton6Click(); });
+    addHandler("FormCreate", &TForm2::FormCreate);
+    addHandler("AdvGlassButton1Click", &TForm2::AdvGlassButton1Click);
+    addHandler("AdvGlassButton2Click", &TForm2::AdvGlassButton2Click);
+    addHandler("AdvGlassButton3Click", &TForm2::AdvGlassButton3Click);
+    addHandler("AdvGlassButton6Click", &TForm2::AdvGlassButton6Click);
 }
 
 void TForm2::componentsCreated() {

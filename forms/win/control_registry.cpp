@@ -10,13 +10,21 @@ RECT ComponentContext::bounds() const {
     return form.scale(RECT{left, top, left + integerOr(layout, "Width", 0), top + integerOr(layout, "Height", 0)});
 }
 
-void ControlRegistry::add(std::string className, ComponentFactory factory) {
-    factories_.insert_or_assign(std::move(className), std::move(factory));
+void ControlRegistry::add(std::string_view className, ComponentFactory factory) {
+    for (Entry& entry : entries_) {
+        if (entry.className == className) {
+            entry.factory = factory;
+            return;
+        }
+    }
+    entries_.push_back({className, factory});
 }
 
-const ComponentFactory* ControlRegistry::find(std::string_view className) const {
-    const auto found = factories_.find(className);
-    return found == factories_.end() ? nullptr : &found->second;
+ComponentFactory ControlRegistry::find(std::string_view className) const {
+    for (const Entry& entry : entries_) {
+        if (entry.className == className) return entry.factory;
+    }
+    return nullptr;
 }
 
 }  // namespace jov::forms

@@ -3,11 +3,9 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/layout_resource.h"
 #include "forms/win/control.h"
@@ -26,16 +24,22 @@ struct ComponentContext {
 };
 
 // A factory returns the new component, with its window created when it is a control; it throws
-// UserError when a setting cannot be used.
-using ComponentFactory = std::function<std::unique_ptr<Component>(const ComponentContext&)>;
+// UserError when a setting cannot be used. A plain function (a lambda without captures): a handful
+// of classes, each with one way to build it.
+using ComponentFactory = std::unique_ptr<Component> (*)(const ComponentContext&);
 
 class ControlRegistry {
 public:
-    void add(std::string className, ComponentFactory factory);  // a later one replaces an earlier one
-    const ComponentFactory* find(std::string_view className) const;
+    // A later one replaces an earlier one. The name is kept as given: a string literal.
+    void add(std::string_view className, ComponentFactory factory);
+    ComponentFactory find(std::string_view className) const;  // null when the class is not registered
 
 private:
-    std::map<std::string, ComponentFactory, std::less<>> factories_;
+    struct Entry {
+        std::string_view className;
+        ComponentFactory factory;
+    };
+    std::vector<Entry> entries_;  // a few, searched in turn
 };
 
 }  // namespace jov::forms

@@ -80,12 +80,12 @@ void Form::createWindow() {
 
 void Form::buildChildren(const LayoutObject& object, HWND parent) {
     for (const LayoutObject& child : object.children) {
-        const ComponentFactory* factory = registry_.find(child.className);
+        const ComponentFactory factory = registry_.find(child.className);
         if (!factory) {
             throw UserError(utf8ToUtf16(at(child.line) + "unknown class '" + child.className + "' of object '" +
                                   child.name + "'"));
         }
-        std::unique_ptr<Component> component = (*factory)(ComponentContext{*this, child, parent});
+        std::unique_ptr<Component> component = factory(ComponentContext{*this, child, parent});
         const auto* control = static_cast<const Control*>(component->castTo(Control::kKind));
         components_.push_back(std::move(component));
         if (child.children.empty()) continue;
@@ -133,7 +133,17 @@ Component* Form::findComponent(std::string_view name) const {
     return nullptr;
 }
 
-void Form::addHandler(std::string name, Handler handler) { handlers_.insert_or_assign(std::move(name), std::move(handler)); }
+void Handler::operator()() const { form_->runHandler(method_); }
+
+void Form::addMethod(std::string_view name, Handler::Method method) {
+    for (auto& [known, knownMethod] : handlers_) {
+        if (known == name) {
+            knownMethod = method;  // a later one replaces an earlier one
+            return;
+        }
+    }
+    handlers_.emplace_back(name, method);
+}
 
 Handler Form::bindEvent(const LayoutObject& object, std::string_view event) {
     const LayoutProperty* property = object.find(event);
@@ -142,17 +152,23 @@ Handler Form::bindEvent(const LayoutObject& object, std::string_view event) {
     if (property->value.kind != LayoutValue::Kind::Identifier) {
         throw UserError(utf8ToUtf16(where + " must name a handler"));
     }
-    const auto found = handlers_.find(property->value.identifier);
-    if (found == handlers_.end()) {
-        throw UserError(utf8ToUtf16(where + " names an unknown handler '" + property->value.identifier + "'"));
+    for (const auto& [name, method] : handlers_) {
+        if (name == property->value.identifier) return Handler(*this, method);
     }
-    const Handler* handler = &found->second;  // map entries stay where they are
-    return [this, handler] { runHandler(*handler); };
+    throw UserError(utf8ToUtf16(where + " names an unknown handler '" + property->value.identifier + "'"));
 }
 
-void Form::runHandler(const Handler& handler) {
+void Form::runHandler(const std::function<void()>& work) {
     try {
-        handler();
+        work();
+    } catch (...) {
+        showCurrentException(hwnd_);
+    }
+}
+
+void Form::runHandler(Handler::Method method) {
+    try {
+        (this->*method)();
     } catch (...) {
         showCurrentException(hwnd_);
     }

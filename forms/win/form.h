@@ -6,10 +6,9 @@
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/focus_order.h"
@@ -19,7 +18,22 @@
 
 namespace jov::forms {
 
-using Handler = std::function<void()>;
+class Form;
+
+// An event bound to a handler of its form: calling it runs the handler, and an error escaping the
+// handler goes to the error box. Empty when the event is not set.
+class Handler {
+public:
+    using Method = void (Form::*)();
+    Handler() = default;
+    Handler(Form& form, Method method) : form_(&form), method_(method) {}
+    explicit operator bool() const { return form_ != nullptr; }
+    void operator()() const;
+
+private:
+    Form* form_ = nullptr;
+    Method method_ = nullptr;
+};
 
 class Form {
 public:
@@ -53,21 +67,28 @@ public:
     // The handler that `object`'s event (e.g. "OnClick") names, wrapped so that an error escaping
     // it goes to the error box; empty when the event is not set. Throws UserError for an unknown name.
     Handler bindEvent(const LayoutObject& object, std::string_view event);
-    void runHandler(const Handler& handler);
+    // Runs `work` (a handler) with an error escaping it shown in the error box.
+    void runHandler(const std::function<void()>& work);
+    void runHandler(Handler::Method method);
 
     // Moves the focus among the tab stops as the key asks; false when there is none.
     bool navigate(NavigationKey key);
     static Form* fromWindow(HWND window);
 
 protected:
-    // The derived form declares its handlers under the names the resource uses.
-    void addHandler(std::string name, Handler handler);
+    // The derived form declares its handlers, methods of its own, under the names the resource uses
+    // (string literals, kept as given).
+    template <class Derived>
+    void addHandler(std::string_view name, void (Derived::*method)()) {
+        addMethod(name, static_cast<Handler::Method>(method));
+    }
     // Called once every component exists, before the OnCreate handler runs.
     virtual void componentsCreated() {}
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void addMethod(std::string_view name, Handler::Method method);
     void createWindow();
     void buildChildren(const LayoutObject& object, HWND parent);
     std::vector<Control*> tabStops() const;  // in the order they were built
@@ -75,7 +96,7 @@ private:
 
     const ControlRegistry& registry_;
     LayoutObject layout_;
-    std::map<std::string, Handler, std::less<>> handlers_;
+    std::vector<std::pair<std::string_view, Handler::Method>> handlers_;  // a few, searched in turn
     std::vector<std::unique_ptr<Component>> components_;
     HWND hwnd_ = nullptr;
     HWND lastFocus_ = nullptr;

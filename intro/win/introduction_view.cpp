@@ -12,10 +12,10 @@
 namespace jov::intro {
 
 void registerIntroductionView(forms::ControlRegistry& registry) {
-    registry.add("TRichViewEdit", [](const forms::ComponentContext& context) {
+    registry.add("TRichViewEdit", [](const forms::ComponentContext& context) -> std::unique_ptr<forms::Component> {
         return std::make_unique<widgets::RichViewControl>(context);
     });
-    registry.add("TRVStyle", [](const forms::ComponentContext& context) {
+    registry.add("TRVStyle", [](const forms::ComponentContext& context) -> std::unique_ptr<forms::Component> {
         auto component = std::make_unique<widgets::StyleSheetComponent>(context.form, context.layout);
         fillStyleSheet(context.layout, component->sheet());  // a setting it cannot use keeps its default
         return component;

@@ -8,16 +8,16 @@ namespace jov::widgets {
 namespace {
 
 template <class Widget>
-forms::ComponentFactory factoryOf() {
-    return [](const forms::ComponentContext& context) { return std::make_unique<Widget>(context); };
+std::unique_ptr<forms::Component> make(const forms::ComponentContext& context) {
+    return std::make_unique<Widget>(context);
 }
 
 }  // namespace
 
 void registerStandardWidgets(forms::ControlRegistry& registry) {
-    registry.add("TAdvSmoothPanel", factoryOf<SmoothPanel>());
-    registry.add("TAdvSmoothLabel", factoryOf<SmoothLabel>());
-    registry.add("TAdvGlassButton", factoryOf<GlassButton>());
+    registry.add("TAdvSmoothPanel", &make<SmoothPanel>);
+    registry.add("TAdvSmoothLabel", &make<SmoothLabel>);
+    registry.add("TAdvGlassButton", &make<GlassButton>);
 }
 
 }  // namespace jov::widgets
