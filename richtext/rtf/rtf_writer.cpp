@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/rtf_vocabulary.h"
@@ -86,10 +86,13 @@ private:
     // --- tables of the header ---
 
     int fontNo(const std::u16string& name, int charset) {
-        auto key = std::make_pair(name, charset);
-        auto [slot, inserted] = fontIndex_.try_emplace(key, int(fonts_.size()));
-        if (inserted) fonts_.push_back(key);
-        return slot->second;
+        std::vector<int>& alike = fontIndex_[std::hash<std::u16string>{}(name) * 31 + size_t(charset)];
+        for (int no : alike) {
+            if (fonts_[no].first == name && fonts_[no].second == charset) return no;
+        }
+        alike.push_back(int(fonts_.size()));
+        fonts_.emplace_back(name, charset);
+        return alike.back();
     }
 
     int colorNo(Color color) {
@@ -545,12 +548,13 @@ private:
     const ColorResolver* colors_;
     std::string body_;
     std::vector<std::pair<std::u16string, int>> fonts_;
-    std::map<std::pair<std::u16string, int>, int> fontIndex_;
+    // fonts_ entries by a hash of name and character set, as the style sheet finds its styles
+    std::unordered_map<size_t, std::vector<int>> fontIndex_;
     std::vector<int> styleFonts_;  // by text style number; -1 until first used
     std::vector<uint32_t> colorTable_;
     std::unordered_map<uint32_t, int> colorIndex_;
     std::vector<int> lists_;
-    std::map<int, int> listIndex_;
+    std::unordered_map<int, int> listIndex_;
 };
 
 }  // namespace
