@@ -9,6 +9,13 @@ add_compile_options(-ffunction-sections -fdata-sections -fno-threadsafe-statics)
 # machinery, for what components answer themselves (Component::castTo). Exceptions keep theirs.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
 add_link_options(-Wl,--gc-sections)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # 32-bit Windows keeps the stack 4-byte aligned, and this program uses no SSE: without the 16-byte
+  # alignment GCC would keep by default, calls lose their padding and functions their realignment.
+  # Set at link time too, where link-time optimisation makes the code.
+  add_compile_options(-mpreferred-stack-boundary=2)
+  add_link_options(-mpreferred-stack-boundary=2)
+endif()
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 # One partition: GCC 12 for MinGW stops with an internal error when LTO splits the program (and one
 # partition gives the same code whatever the number of jobs).
