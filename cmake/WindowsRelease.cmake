@@ -5,6 +5,11 @@
 # link-time optimisation across all libraries. Statics need no locking (one GUI thread), which keeps
 # the threads library's once-and-condition machinery out.
 add_compile_options(-ffunction-sections -fdata-sections -fno-threadsafe-statics)
+# Size over speed beyond -Os (GCC 12's -Oz: shorter encodings, such as a constant pushed and popped
+# into a register); link-time optimisation keeps each function's own level.
+foreach(language C CXX)
+  string(REPLACE "-Os" "-Oz" CMAKE_${language}_FLAGS_MINSIZEREL "${CMAKE_${language}_FLAGS_MINSIZEREL}")
+endforeach()
 # No run-time type information: a type name and record per polymorphic class, and dynamic_cast's
 # machinery, for what components answer themselves (Component::castTo). Exceptions keep theirs.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
