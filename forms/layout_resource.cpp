@@ -382,11 +382,12 @@ const LayoutProperty* findLast(const Properties& properties, std::string_view na
 
 }  // namespace
 
-const LayoutProperty* LayoutItem::find(std::string_view name) const { return findLast(properties, name); }
+const LayoutProperty* LayoutItem::find(Name name) const { return findLast(properties, name); }
 
-const LayoutProperty* LayoutObject::find(std::string_view name) const { return findLast(properties, name); }
+const LayoutProperty* LayoutObject::find(Name name) const { return findLast(properties, name); }
 
-const LayoutObject* LayoutObject::child(std::string_view name) const {
+const LayoutObject* LayoutObject::child(Name wanted) const {
+    const std::string_view name = wanted;
     // An explicit stack: objects built in code are not bound by the parser's nesting limit.
     std::vector<const LayoutObject*> pending;
     for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&*it);

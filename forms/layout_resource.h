@@ -28,13 +28,29 @@
 
 namespace jov::forms {
 
+// A name that code passes in: of a property, an object, a class, a handler, a set member or an
+// identifier. From a string literal its length is counted when compiling; a literal turned into a
+// std::string_view at the call would cost, at -Oz, a call of the view's constructor and of strlen at
+// run time, some 20 bytes of code at every use.
+class Name {
+public:
+    constexpr Name() = default;
+    consteval Name(const char* literal) : text_(literal) {}
+    constexpr Name(std::string_view text) : text_(text) {}
+    Name(const std::string& text) : text_(text) {}
+    constexpr operator std::string_view() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 struct LayoutProperty;
 
 // The properties of one collection item.
 struct LayoutItem {
     std::vector<LayoutProperty> properties;
     // The property of that name; the last one when a name is repeated, as a later setting wins.
-    const LayoutProperty* find(std::string_view name) const;
+    const LayoutProperty* find(Name name) const;
 };
 
 struct LayoutValue {
@@ -61,8 +77,8 @@ struct LayoutObject {
     std::vector<LayoutObject> children;
     int line = 0;
 
-    const LayoutProperty* find(std::string_view name) const;
-    const LayoutObject* child(std::string_view name) const;  // searched depth-first
+    const LayoutProperty* find(Name name) const;
+    const LayoutObject* child(Name name) const;  // searched depth-first
 };
 
 struct LayoutError {

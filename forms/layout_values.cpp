@@ -39,8 +39,8 @@ std::u16string stringOr(const LayoutValue* value, std::u16string_view fallback) 
     return value->text;
 }
 
-std::string identifierOr(const LayoutValue* value, std::string_view fallback) {
-    if (!value || value->kind != LayoutValue::Kind::Identifier) return std::string(fallback);
+std::string identifierOr(const LayoutValue* value, Name fallback) {
+    if (!value || value->kind != LayoutValue::Kind::Identifier) return std::string(std::string_view{fallback});
     return value->identifier;
 }
 
@@ -56,7 +56,8 @@ Color colorOr(const LayoutValue* value, Color fallback) {
     return colorOf(*value).value_or(fallback);
 }
 
-bool hasSetMember(const LayoutValue* value, std::string_view member) {
+bool hasSetMember(const LayoutValue* value, Name name) {
+    const std::string_view member = name;
     if (!value || value->kind != LayoutValue::Kind::Set) return false;
     return std::find(value->set.begin(), value->set.end(), member) != value->set.end();
 }

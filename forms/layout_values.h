@@ -20,54 +20,54 @@ std::optional<int64_t> integerOf(const LayoutValue* value);
 std::optional<Color> colorOf(const LayoutValue& value);  // a #RRGGBB colour or a colour name
 int integerOr(const LayoutValue* value, int fallback);   // also the fallback outside int's range
 std::u16string stringOr(const LayoutValue* value, std::u16string_view fallback);
-std::string identifierOr(const LayoutValue* value, std::string_view fallback);
+std::string identifierOr(const LayoutValue* value, Name fallback);
 bool booleanOr(const LayoutValue* value, bool fallback);  // the identifiers True and False
 Color colorOr(const LayoutValue* value, Color fallback);
-bool hasSetMember(const LayoutValue* value, std::string_view member);
+bool hasSetMember(const LayoutValue* value, Name member);
 const std::vector<LayoutItem>* itemsOf(const LayoutValue* value);  // null unless a collection
 const std::vector<uint8_t>* bytesOf(const LayoutValue* value);     // null unless binary data
 
 // The same by property name, on a LayoutObject or a LayoutItem.
 template <class Node>
-concept LayoutNode = requires(const Node& node, std::string_view name) {
+concept LayoutNode = requires(const Node& node, Name name) {
     { node.find(name) } -> std::same_as<const LayoutProperty*>;
 };
 
 template <LayoutNode Node>
-const LayoutValue* valueOf(const Node& node, std::string_view name) {
+const LayoutValue* valueOf(const Node& node, Name name) {
     const LayoutProperty* property = node.find(name);
     return property ? &property->value : nullptr;
 }
 template <LayoutNode Node>
-int integerOr(const Node& node, std::string_view name, int fallback) {
+int integerOr(const Node& node, Name name, int fallback) {
     return integerOr(valueOf(node, name), fallback);
 }
 template <LayoutNode Node>
-std::u16string stringOr(const Node& node, std::string_view name, std::u16string_view fallback = {}) {
+std::u16string stringOr(const Node& node, Name name, std::u16string_view fallback = {}) {
     return stringOr(valueOf(node, name), fallback);
 }
 template <LayoutNode Node>
-std::string identifierOr(const Node& node, std::string_view name, std::string_view fallback = {}) {
+std::string identifierOr(const Node& node, Name name, Name fallback = {}) {
     return identifierOr(valueOf(node, name), fallback);
 }
 template <LayoutNode Node>
-bool booleanOr(const Node& node, std::string_view name, bool fallback) {
+bool booleanOr(const Node& node, Name name, bool fallback) {
     return booleanOr(valueOf(node, name), fallback);
 }
 template <LayoutNode Node>
-Color colorOr(const Node& node, std::string_view name, Color fallback = Color::none()) {
+Color colorOr(const Node& node, Name name, Color fallback = Color::none()) {
     return colorOr(valueOf(node, name), fallback);
 }
 template <LayoutNode Node>
-bool hasSetMember(const Node& node, std::string_view name, std::string_view member) {
+bool hasSetMember(const Node& node, Name name, Name member) {
     return hasSetMember(valueOf(node, name), member);
 }
 template <LayoutNode Node>
-const std::vector<LayoutItem>* itemsOf(const Node& node, std::string_view name) {
+const std::vector<LayoutItem>* itemsOf(const Node& node, Name name) {
     return itemsOf(valueOf(node, name));
 }
 template <LayoutNode Node>
-const std::vector<uint8_t>* bytesOf(const Node& node, std::string_view name) {
+const std::vector<uint8_t>* bytesOf(const Node& node, Name name) {
     return bytesOf(valueOf(node, name));
 }
 

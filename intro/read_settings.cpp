@@ -4,6 +4,9 @@
 
 namespace jov::intro {
 
+// "..."sv: a view made of a plain literal would, at -Oz, count its length by a call at run time
+using namespace std::string_view_literals;
+
 using richtext::ReadSettings;
 using richtext::StyleReadMode;
 
@@ -12,9 +15,9 @@ namespace {
 constexpr std::string_view kPrefix = "RTFReadProperties.";
 
 bool styleModeOf(std::string_view name, StyleReadMode& mode) {
-    if (name == "rvrsUseSpecified") mode = StyleReadMode::UseSpecified;
-    else if (name == "rvrsUseClosest") mode = StyleReadMode::UseClosest;
-    else if (name == "rvrsAddIfNeeded") mode = StyleReadMode::AddIfNeeded;
+    if (name == "rvrsUseSpecified"sv) mode = StyleReadMode::UseSpecified;
+    else if (name == "rvrsUseClosest"sv) mode = StyleReadMode::UseClosest;
+    else if (name == "rvrsAddIfNeeded"sv) mode = StyleReadMode::AddIfNeeded;
     else return false;
     return true;
 }
@@ -31,14 +34,14 @@ ReadSettings readSettingsFrom(const forms::LayoutObject& richViewEdit, std::vect
         if (!name.starts_with(kPrefix)) continue;
         name.remove_prefix(kPrefix.size());
         const forms::LayoutValue& value = property.value;
-        if (name == "TextStyleMode" || name == "ParaStyleMode") {
-            StyleReadMode& mode = name == "TextStyleMode" ? settings.textStyleMode : settings.paraStyleMode;
+        if (name == "TextStyleMode"sv || name == "ParaStyleMode"sv) {
+            StyleReadMode& mode = name == "TextStyleMode"sv ? settings.textStyleMode : settings.paraStyleMode;
             if (!styleModeOf(value.identifier, mode)) report(property.name, "unknown mode");
             continue;
         }
-        if (name == "TextStyleNo") { settings.textStyleNo = forms::integerOr(&value, 0); continue; }
-        if (name == "ParaStyleNo") { settings.paraStyleNo = forms::integerOr(&value, 0); continue; }
-        if (name == "UnicodeMode") {
+        if (name == "TextStyleNo"sv) { settings.textStyleNo = forms::integerOr(&value, 0); continue; }
+        if (name == "ParaStyleNo"sv) { settings.paraStyleNo = forms::integerOr(&value, 0); continue; }
+        if (name == "UnicodeMode"sv) {
             // Text is always held as Unicode; the other modes exist for 8-bit views.
             if (value.identifier != "rvruOnlyUnicode") report(property.name, "only rvruOnlyUnicode is supported");
             continue;

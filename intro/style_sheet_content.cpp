@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <span>
 
 #include "forms/layout_values.h"
 #include "richtext/rtf/bitmap_file.h"
@@ -72,13 +72,34 @@ constexpr std::array kListTypes{
     NamedNumber{"rvlstUpperRoman", int(ListType::UpperRoman)},
 };
 
+// The properties each builder reads; any other is reported.
+constexpr std::string_view kSheetProperties[] = {
+    "Units", "HoverColor", "CheckpointColor", "SelColor", "SelTextColor", "DefCodePage", "TabWidth",
+    "StyleTemplates", "TextStyles", "ParaStyles", "ListStyles", "InvalidPicture.Data"};
+constexpr std::string_view kTextStyleProperties[] = {
+    "StyleName", "FontName", "SizeDouble", "Size", "Style", "StyleEx", "Color", "BackColor", "HoverColor",
+    "HoverBackColor", "Charset", "CharScale", "CharSpacing", "VShift", "Jump", "JumpCursor", "NextStyleNo",
+    "Protection", "Unicode"};
+constexpr std::string_view kParaStyleProperties[] = {
+    "StyleName", "Alignment", "FirstIndent", "LeftIndent", "RightIndent", "SpaceBefore", "SpaceAfter",
+    "LineSpacing", "LineSpacingType", "NextParaNo", "Options", "Border.Style", "Border.Color", "Border.Width",
+    "Border.InternalWidth", "Border.BorderOffsets.Left", "Border.BorderOffsets.Top",
+    "Border.BorderOffsets.Right", "Border.BorderOffsets.Bottom", "Border.VisibleBorders.Left",
+    "Border.VisibleBorders.Top", "Border.VisibleBorders.Right", "Border.VisibleBorders.Bottom",
+    "Background.Color", "Background.BorderOffsets.Left", "Background.BorderOffsets.Top",
+    "Background.BorderOffsets.Right", "Background.BorderOffsets.Bottom"};
+constexpr std::string_view kListStyleProperties[] = {"StyleName", "LstID", "Levels"};
+constexpr std::string_view kListLevelProperties[] = {
+    "ListType", "FormatString", "Font.Name", "Font.Size", "Font.SizeDouble", "Font.Style", "Font.Charset",
+    "Font.Color", "LeftIndent", "FirstIndent", "MarkerIndent", "MarkerAlignment", "StartFrom", "Options"};
+
 // Collects the names of properties that the builder does not know, so a typo in the resource
 // shows up in a test instead of silently keeping a default.
 class Checker {
 public:
     Checker(std::vector<std::string>& problems) : problems_(problems) {}
     template <class Node>
-    void knownOnly(const Node& node, std::string_view where, std::initializer_list<std::string_view> known) {
+    void knownOnly(const Node& node, std::string_view where, std::span<const std::string_view> known) {
         for (const forms::LayoutProperty& property : node.properties)
             if (std::find(known.begin(), known.end(), property.name) == known.end())
                 report(std::string(where) + "." + property.name + ": unknown property");
@@ -90,7 +111,7 @@ private:
 };
 
 template <class Node>
-int charsetOr(const Node& node, std::string_view name, int fallback, Checker& checker, std::string_view where) {
+int charsetOr(const Node& node, forms::Name name, int fallback, Checker& checker, std::string_view where) {
     const LayoutValue* value = forms::valueOf(node, name);
     if (!value) return fallback;
     if (auto number = forms::integerOf(value)) return int(*number);
@@ -103,7 +124,7 @@ int charsetOr(const Node& node, std::string_view name, int fallback, Checker& ch
 }
 
 template <class Node, size_t N>
-int enumOr(const Node& node, std::string_view name, const std::array<NamedNumber, N>& table, int fallback,
+int enumOr(const Node& node, forms::Name name, const std::array<NamedNumber, N>& table, int fallback,
            Checker& checker, std::string_view where) {
     const LayoutValue* value = forms::valueOf(node, name);
     if (!value) return fallback;
@@ -125,10 +146,7 @@ uint8_t fontStyleOf(const LayoutValue* value) {
 }
 
 TextStyle textStyleOf(const LayoutItem& item, Checker& checker, const std::string& where) {
-    checker.knownOnly(item, where,
-                      {"StyleName", "FontName", "SizeDouble", "Size", "Style", "StyleEx", "Color", "BackColor",
-                       "HoverColor", "HoverBackColor", "Charset", "CharScale", "CharSpacing", "VShift", "Jump",
-                       "JumpCursor", "NextStyleNo", "Protection", "Unicode"});
+    checker.knownOnly(item, where, kTextStyleProperties);
     TextStyle style;
     style.styleName = forms::stringOr(item, "StyleName");
     style.fontName = forms::stringOr(item, "FontName", style.fontName);
@@ -162,15 +180,7 @@ Sides sidesOf(const LayoutItem& item, std::string_view prefix) {
 }
 
 ParaStyle paraStyleOf(const LayoutItem& item, Checker& checker, const std::string& where) {
-    checker.knownOnly(
-        item, where,
-        {"StyleName", "Alignment", "FirstIndent", "LeftIndent", "RightIndent", "SpaceBefore", "SpaceAfter",
-         "LineSpacing", "LineSpacingType", "NextParaNo", "Options", "Border.Style", "Border.Color", "Border.Width",
-         "Border.InternalWidth", "Border.BorderOffsets.Left", "Border.BorderOffsets.Top",
-         "Border.BorderOffsets.Right", "Border.BorderOffsets.Bottom", "Border.VisibleBorders.Left",
-         "Border.VisibleBorders.Top", "Border.VisibleBorders.Right", "Border.VisibleBorders.Bottom",
-         "Background.Color", "Background.BorderOffsets.Left", "Background.BorderOffsets.Top",
-         "Background.BorderOffsets.Right", "Background.BorderOffsets.Bottom"});
+    checker.knownOnly(item, where, kParaStyleProperties);
     ParaStyle style;
     style.styleName = forms::stringOr(item, "StyleName");
     style.alignment = Alignment(enumOr(item, "Alignment", kAlignments, int(style.alignment), checker, where));
@@ -204,10 +214,7 @@ ParaStyle paraStyleOf(const LayoutItem& item, Checker& checker, const std::strin
 }
 
 ListLevel listLevelOf(const LayoutItem& item, Checker& checker, const std::string& where) {
-    checker.knownOnly(item, where,
-                      {"ListType", "FormatString", "Font.Name", "Font.Size", "Font.SizeDouble", "Font.Style",
-                       "Font.Charset", "Font.Color", "LeftIndent", "FirstIndent", "MarkerIndent",
-                       "MarkerAlignment", "StartFrom", "Options"});
+    checker.knownOnly(item, where, kListLevelProperties);
     ListLevel level;
     level.type = ListType(enumOr(item, "ListType", kListTypes, int(level.type), checker, where));
     level.formatString = forms::stringOr(item, "FormatString", level.formatString);
@@ -233,7 +240,7 @@ ListLevel listLevelOf(const LayoutItem& item, Checker& checker, const std::strin
 }
 
 ListStyle listStyleOf(const LayoutItem& item, Checker& checker, const std::string& where) {
-    checker.knownOnly(item, where, {"StyleName", "LstID", "Levels"});
+    checker.knownOnly(item, where, kListStyleProperties);
     ListStyle style;
     style.styleName = forms::stringOr(item, "StyleName");
     if (auto id = forms::integerOf(forms::valueOf(item, "LstID"))) style.lstId = *id;
@@ -250,10 +257,7 @@ int charsetFromName(std::string_view name) { return lookup(kCharsets, name, -1);
 std::vector<std::string> fillStyleSheet(const LayoutObject& rvStyle, StyleSheet& sheet) {
     std::vector<std::string> problems;
     Checker checker(problems);
-    checker.knownOnly(rvStyle, rvStyle.name,
-                      {"Units", "HoverColor", "CheckpointColor", "SelColor", "SelTextColor", "DefCodePage",
-                       "TabWidth", "StyleTemplates", "TextStyles", "ParaStyles", "ListStyles",
-                       "InvalidPicture.Data"});
+    checker.knownOnly(rvStyle, rvStyle.name, kSheetProperties);
     if (forms::identifierOr(rvStyle, "Units", "rvstuPixels") != "rvstuPixels")
         checker.report("Units: only rvstuPixels is supported");
     sheet.hoverColor = forms::colorOr(rvStyle, "HoverColor", sheet.hoverColor);

@@ -10,7 +10,7 @@ RECT ComponentContext::bounds() const {
     return form.scale(RECT{left, top, left + integerOr(layout, "Width", 0), top + integerOr(layout, "Height", 0)});
 }
 
-void ControlRegistry::add(std::string_view className, ComponentFactory factory) {
+void ControlRegistry::add(Name className, ComponentFactory factory) {
     for (Entry& entry : entries_) {
         if (entry.className == className) {
             entry.factory = factory;
@@ -20,7 +20,7 @@ void ControlRegistry::add(std::string_view className, ComponentFactory factory) 
     entries_.push_back({className, factory});
 }
 
-ComponentFactory ControlRegistry::find(std::string_view className) const {
+ComponentFactory ControlRegistry::find(Name className) const {
     for (const Entry& entry : entries_) {
         if (entry.className == className) return entry.factory;
     }

@@ -31,8 +31,8 @@ using ComponentFactory = std::unique_ptr<Component> (*)(const ComponentContext&)
 class ControlRegistry {
 public:
     // A later one replaces an earlier one. The name is kept as given: a string literal.
-    void add(std::string_view className, ComponentFactory factory);
-    ComponentFactory find(std::string_view className) const;  // null when the class is not registered
+    void add(Name className, ComponentFactory factory);
+    ComponentFactory find(Name className) const;  // null when the class is not registered
 
 private:
     struct Entry {

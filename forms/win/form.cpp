@@ -126,7 +126,8 @@ RECT Form::scale(const RECT& bounds96) const {
     return RECT{scaled.left, scaled.top, scaled.right, scaled.bottom};
 }
 
-Component* Form::findComponent(std::string_view name) const {
+Component* Form::findComponent(Name wanted) const {
+    const std::string_view name = wanted;
     for (const auto& component : components_) {
         if (component->name() == name) return component.get();
     }
@@ -135,7 +136,7 @@ Component* Form::findComponent(std::string_view name) const {
 
 void Handler::operator()() const { form_->runHandler(method_); }
 
-void Form::addMethod(std::string_view name, Handler::Method method) {
+void Form::addMethod(Name name, Handler::Method method) {
     for (auto& [known, knownMethod] : handlers_) {
         if (known == name) {
             knownMethod = method;  // a later one replaces an earlier one
@@ -145,7 +146,7 @@ void Form::addMethod(std::string_view name, Handler::Method method) {
     handlers_.emplace_back(name, method);
 }
 
-Handler Form::bindEvent(const LayoutObject& object, std::string_view event) {
+Handler Form::bindEvent(const LayoutObject& object, Name event) {
     const LayoutProperty* property = object.find(event);
     if (!property) return {};
     const std::string where = at(property->line) + std::string(event) + " of '" + object.name + "'";

@@ -57,16 +57,16 @@ public:
     int scale(int length96) const;
     RECT scale(const RECT& bounds96) const;
 
-    Component* findComponent(std::string_view name) const;
+    Component* findComponent(Name name) const;
     template <class T>
-    T* find(std::string_view name) const {
+    T* find(Name name) const {
         Component* component = findComponent(name);
         return component ? static_cast<T*>(component->castTo(T::kKind)) : nullptr;
     }
 
     // The handler that `object`'s event (e.g. "OnClick") names, wrapped so that an error escaping
     // it goes to the error box; empty when the event is not set. Throws UserError for an unknown name.
-    Handler bindEvent(const LayoutObject& object, std::string_view event);
+    Handler bindEvent(const LayoutObject& object, Name event);
     // Runs `work` (a handler) with an error escaping it shown in the error box.
     void runHandler(const std::function<void()>& work);
     void runHandler(Handler::Method method);
@@ -79,7 +79,7 @@ protected:
     // The derived form declares its handlers, methods of its own, under the names the resource uses
     // (string literals, kept as given).
     template <class Derived>
-    void addHandler(std::string_view name, void (Derived::*method)()) {
+    void addHandler(Name name, void (Derived::*method)()) {
         addMethod(name, static_cast<Handler::Method>(method));
     }
     // Called once every component exists, before the OnCreate handler runs.
@@ -88,7 +88,7 @@ protected:
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void addMethod(std::string_view name, Handler::Method method);
+    void addMethod(Name name, Handler::Method method);
     void createWindow();
     void buildChildren(const LayoutObject& object, HWND parent);
     std::vector<Control*> tabStops() const;  // in the order they were built

@@ -5,8 +5,8 @@
 
 namespace jov::widgets {
 
-LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, std::string_view prefix) {
-    const std::string base(prefix);
+LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, forms::Name prefix) {
+    const std::string base(std::string_view{prefix});
     LayoutFont font;
     const std::u16string name = forms::stringOr(layout, base + ".Name", u"Tahoma");
     font.name = win::toWide(name);

@@ -17,7 +17,7 @@ struct LayoutFont {
     bool bold = false, italic = false, underline = false;
 };
 
-LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, std::string_view prefix);
+LayoutFont readLayoutFont(const forms::Form& form, const forms::LayoutObject& layout, forms::Name prefix);
 
 win::GdiObject<HFONT> createFont(const LayoutFont& font, BYTE quality = CLEARTYPE_QUALITY);
 

@@ -8,7 +8,7 @@
 namespace jov::widgets {
 
 SmoothPanel::SmoothPanel(const forms::ComponentContext& context) : PaintedControl(context.form, context.layout) {
-    auto color = [&](std::string_view name, uint32_t fallback) {
+    auto color = [&](forms::Name name, uint32_t fallback) {
         return win::resolveColor(forms::colorOr(context.layout, name), fallback);
     };
     fill_.color = color("Fill.Color", 0xFFFFFF);
