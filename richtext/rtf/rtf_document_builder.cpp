@@ -139,13 +139,14 @@ void DocumentBuilder::setPendingCheckpoint(std::u16string name) {
 }
 
 int DocumentBuilder::addLink(std::u16string target) {
-    links_.push_back({std::move(target), ++linkSerial_});
+    links_.push_back({std::move(target), ++linkSerial_, groups_.size()});
     return int(links_.size() - 1);
 }
 
-void DocumentBuilder::dropLinksAfter(int link) {
-    const size_t live = size_t(std::max(link, -1) + 1);
-    if (live < links_.size()) links_.erase(links_.begin() + std::ptrdiff_t(live), links_.end());
+void DocumentBuilder::dropClosedLinks() {
+    // The links of open groups were made at depths that rise along the list: a link made deeper
+    // went when its group closed.
+    while (!links_.empty() && links_.back().groupDepth > groups_.size()) links_.pop_back();
 }
 
 void DocumentBuilder::applyMarks(Document& doc) {

@@ -61,9 +61,9 @@ public:
     bool hasPendingCheckpoint() const { return hasPendingCheckpoint_; }
     void setPendingCheckpoint(std::u16string name);
     int addLink(std::u16string target);  // the reader's link number
-    // Forgets the reader's links after `link` (-1: all): their groups have closed, and the
-    // numbers are given again.
-    void dropLinksAfter(int link);
+    // Forgets the reader's links whose groups have closed; their numbers are given again. (A group
+    // inside a link may be outside any, as a note is: what it holds tells nothing of the links open.)
+    void dropClosedLinks();
 
     // Tables.
     RowDef& rowDef(int level) { return rowDefs_[size_t(level)]; }
@@ -133,6 +133,7 @@ private:
     struct ReaderLink {
         std::u16string target;
         uint32_t serial = 0;
+        size_t groupDepth = 0;  // of the group that made it
     };
     std::vector<ReaderLink> links_;
     uint32_t linkSerial_ = 0;

@@ -352,7 +352,7 @@ bool RtfReader::onGroupClose() {
         // those of closed groups go, and a document of many fields keeps no record of each.
         const size_t liveFields = size_t(std::max(top().field, -1) + 1);
         if (liveFields < fields_.size()) fields_.erase(fields_.begin() + std::ptrdiff_t(liveFields), fields_.end());
-        builder_.dropLinksAfter(top().link());
+        builder_.dropClosedLinks();
     }
     return stack_.size() > 1;
 }

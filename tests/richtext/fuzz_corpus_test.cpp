@@ -27,6 +27,7 @@ const std::map<std::string, ReadStatus> kRtfCorpus = {
     {"deep_nesting.rtf", ReadStatus::Ok},
     {"fields.rtf", ReadStatus::Ok},
     {"huge_parameters.rtf", ReadStatus::Ok},
+    {"link_around_note.rtf", ReadStatus::Ok},  // a note inside a link lies in none; the link goes on after it
     {"lists.rtf", ReadStatus::Ok},
     {"notes.rtf", ReadStatus::Ok},
     {"paragraphs.rtf", ReadStatus::Ok},

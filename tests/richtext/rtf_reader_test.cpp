@@ -111,11 +111,11 @@ TEST(RtfReaderStyles, ADocumentAddsAtMost4096StylesOfEachKind) {
     EXPECT_EQ(loaded.doc.markers[kAsked - 1].listNo, loaded.sheet.listCount() - 1);
 }
 
-// A link goes on after a link inside it ends, and a link's number, given again once its group has
-// closed, takes the new target.
+// A link goes on after a link or a note inside it ends (a note's groups lie in no link), and a
+// link's number, given again once its group has closed, takes the new target.
 TEST(RtfReaderLinks, NestedAndLaterLinksKeepTheirTargets) {
-    Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK a}{\\fldrslt x{\\field{\\*\\fldinst HYPERLINK b}"
-                             "{\\fldrslt y}}z}}w{\\field{\\*\\fldinst HYPERLINK c}{\\fldrslt v}}"));
+    Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK http://a.example/}{\\fldrslt x{\\field{\\*\\fldinst HYPERLINK b}"
+                             "{\\fldrslt y}}{\\footnote{n}}z}}w{\\field{\\*\\fldinst HYPERLINK c}{\\fldrslt v}}"));
     ASSERT_TRUE(loaded.result.ok());
     std::string targets;
     for (size_t i = 0; i < loaded.doc.items.size(); ++i) {
@@ -123,7 +123,7 @@ TEST(RtfReaderLinks, NestedAndLaterLinksKeepTheirTargets) {
         targets += utf8(loaded.doc.textOf(loaded.doc.items[i])) + ":" +
                    (link < 0 ? "-" : utf8(loaded.doc.linkTargets[size_t(link)])) + " ";
     }
-    EXPECT_EQ(targets, "x:a y:b z:a w:- v:c ");
+    EXPECT_EQ(targets, "x:http://a.example/ y:b 1:- z:http://a.example/ w:- v:c ");
 }
 
 TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
