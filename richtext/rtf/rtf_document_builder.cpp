@@ -9,33 +9,6 @@
 
 namespace jov::richtext::rtf {
 
-namespace {
-
-// Every table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a
-// row some 100 more, however few bytes of RTF make them (\cell is five). A document holds at most
-// one cell or row per this many bytes of input, and a few thousand more; past that, the text of
-// its tables reads as paragraphs.
-constexpr size_t kInputBytesPerCell = 128;
-constexpr size_t kCellsBeyondInput = 8192;
-// Likewise a list marker takes its item, its entry and its text, some 50 bytes, where a paragraph
-// mark in a list is four bytes of RTF; past the allowance a list paragraph shows no marker. And a
-// note takes a Document of its own, 200 bytes and more, where `{\footnote}` is eleven; past the
-// allowance a note is left out, its reference mark with it. Writers spend far more bytes on either.
-constexpr size_t kInputBytesPerMarker = 32;
-constexpr size_t kMarkersBeyondInput = 8192;
-constexpr size_t kInputBytesPerNote = 256;
-constexpr size_t kNotesBeyondInput = 2048;
-// A bookmark's name and place take some 80 bytes where `{\*\bkmkstart a}x` is seventeen.
-constexpr size_t kInputBytesPerCheckpoint = 64;
-constexpr size_t kCheckpointsBeyondInput = 4096;
-// A picture that cannot be shown costs its item only, but a copy writes the stand-in's bitmap for
-// each (some 9 KB as RTF and clipboard block, where `{\\pict}` is seven bytes): past one per 4 KB
-// of input, which a picture's own data takes, and 256 more, such pictures are left out.
-constexpr size_t kInputBytesPerStandIn = 4096;
-constexpr size_t kStandInsBeyondInput = 256;
-
-}  // namespace
-
 // Where text goes: a document and its open paragraph.
 struct DocumentBuilder::Sink {
     Document* doc = nullptr;
@@ -65,11 +38,21 @@ struct DocumentBuilder::Story {
     int maxTableDepth() const { return std::min(kMaxTableDepth, kMaxNesting - depth); }
 };
 
+// The shares of the input (one per so many bytes, and a fixed number more):
+// - a table cell takes a Document of its own, about 200 bytes with its empty paragraph, and a row some
+//   100 more, where \cell is five bytes; past the share the text of its tables reads as paragraphs;
+// - a list marker takes its item, its entry and its text, some 50 bytes, where a paragraph mark in a
+//   list is four; past the share a list paragraph shows no marker;
+// - a note takes a Document, 200 bytes and more, where `{\footnote}` is eleven; past the share a note
+//   is left out, its reference mark with it;
+// - a bookmark's name and place take some 80 bytes where `{\*\bkmkstart a}x` is seventeen;
+// - a picture that cannot be shown costs its item only, but a copy writes the stand-in's bitmap for
+//   each (some 9 KB as RTF and clipboard block, where `{\pict}` is seven bytes); a picture's own data
+//   takes more than the 4 KB of input allowed for each.
 DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles,
                                  ListTable& lists, std::vector<GroupState>& groups)
     : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
-      cellsLeft_(kCellsBeyondInput), markersLeft_(kMarkersBeyondInput), notesLeft_(kNotesBeyondInput),
-      checkpointsLeft_(kCheckpointsBeyondInput), standInsLeft_(kStandInsBeyondInput) {
+      cells_(128, 8192), markers_(32, 8192), notes_(256, 2048), checkpoints_(64, 4096), standIns_(4096, 256) {
     stories_.push_back(std::make_unique<Story>());
     stories_[0]->base.doc = &document;
 }
@@ -81,11 +64,7 @@ void DocumentBuilder::begin(size_t inputSize) {
     // series keeps large documents from copying their text over and over.
     mainDoc_->text.reserve(mainDoc_->text.size() + inputSize);
     inputSize_ = inputSize;
-    cellsLeft_ = inputSize / kInputBytesPerCell + kCellsBeyondInput;
-    markersLeft_ = inputSize / kInputBytesPerMarker + kMarkersBeyondInput;
-    notesLeft_ = inputSize / kInputBytesPerNote + kNotesBeyondInput;
-    checkpointsLeft_ = inputSize / kInputBytesPerCheckpoint + kCheckpointsBeyondInput;
-    standInsLeft_ = inputSize / kInputBytesPerStandIn + kStandInsBeyondInput;
+    for (InputShare* share : {&cells_, &markers_, &notes_, &checkpoints_, &standIns_}) share->allowFor(inputSize);
     mainMarkersBefore_ = mainDoc_->markers.size();
     mainPicturesBefore_ = mainDoc_->pictures.size();
 }
@@ -151,8 +130,7 @@ void DocumentBuilder::dropClosedLinks() {
 
 void DocumentBuilder::applyMarks(Document& doc) {
     if (hasPendingCheckpoint_) {
-        if (checkpointsLeft_ > 0) {
-            --checkpointsLeft_;
+        if (checkpoints_.take()) {
             doc.setCheckpoint(doc.items.size() - 1, int(doc.checkpoints.size()));
             doc.checkpoints.push_back(std::move(pendingCheckpoint_));
         }
@@ -239,8 +217,7 @@ void DocumentBuilder::endParagraphWithText(Sink& sink) {
 
 void DocumentBuilder::addListMarker(Sink& sink) {
     std::optional<ListMarker> marker = lists_.nextMarker(top().para(), styles_);
-    if (!marker || markersLeft_ == 0) return;
-    --markersLeft_;
+    if (!marker || !markers_.take()) return;
     Document& doc = *sink.doc;
     if (&doc == mainDoc_) growTowardsForecast(doc.markers, mainMarkersBefore_);
     doc.appendMarker(marker->info, marker->text, currentTextStyle(), 0, true);
@@ -255,13 +232,13 @@ void DocumentBuilder::ensureCell(TableFrame& frame, int depth) {
         // Rows usually have as many cells as their definition (or the row before) describes;
         // room for exactly those saves the spare capacity of a doubling vector in every row.
         table.rows.emplace_back().cells.reserve(rowDefs_[size_t(depth)].cells.size());
-        if (cellsLeft_ > 0) --cellsLeft_;
+        cells_.take();
         frame.rowOpen = true;
         frame.cell = 0;
     }
     TableRow& row = table.rows.back();
     while (row.cells.size() <= frame.cell) {
-        if (cellsLeft_ > 0) --cellsLeft_;
+        cells_.take();
         TableCell cell;
         cell.content = std::make_unique<Document>();
         cell.borderWidth = 0;
@@ -409,8 +386,7 @@ void DocumentBuilder::addPicture(Picture picture) {
     // The reader's stand-ins are all alike: they share one entry, and their items pack as equal ones do.
     const bool standIn = showsInvalidPicture(picture);
     if (standIn) {
-        if (standInsLeft_ == 0) return;
-        --standInsLeft_;
+        if (!standIns_.take()) return;
     }
     int32_t payload = standIn ? sink.invalidPicture : -1;
     if (payload < 0) {
@@ -427,8 +403,7 @@ int DocumentBuilder::beginNote() {
     // The note's document lies one below the one holding its reference.
     const Story& outer = *stories_[size_t(top().story)];
     const int depth = outer.depth + tableDepthOf(outer) + 1;
-    if (depth > kMaxNesting || notesLeft_ == 0) return -1;
-    --notesLeft_;
+    if (depth > kMaxNesting || !notes_.take()) return -1;
     Sink& sink = prepareSink();
     Document& doc = *sink.doc;
     Note note;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "richtext/document/document.h"
+#include "richtext/rtf/input_share.h"
 #include "richtext/rtf/read_settings.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_lists.h"
@@ -88,7 +89,7 @@ private:
 
     GroupState& top() { return groups_.back(); }
     int currentTextStyle() { return styles_.textStyleOf(top()); }
-    bool tablesOff() const { return settings_.ignoreTables || cellsLeft_ == 0; }
+    bool tablesOff() const { return settings_.ignoreTables || cells_.exhausted(); }
     int tableDepthOf(const Story& story) const;
 
     Sink& prepareSink();
@@ -119,11 +120,9 @@ private:
 
     size_t inputSize_ = 0;
     size_t inputRead_ = 0;
-    size_t cellsLeft_;    // table cells and rows the document may still add
-    size_t markersLeft_;  // list markers, likewise
-    size_t notesLeft_;    // notes, likewise
-    size_t checkpointsLeft_;  // bookmarks, likewise
-    size_t standInsLeft_;     // pictures that cannot be shown, likewise
+    // What the document may still add: table cells and rows, list markers, notes, bookmarks,
+    // pictures that cannot be shown.
+    InputShare cells_, markers_, notes_, checkpoints_, standIns_;
     size_t mainMarkersBefore_ = 0;
     size_t mainPicturesBefore_ = 0;
 

@@ -67,13 +67,12 @@ void ListTable::storeLevel() {
 // ---- The list table ---------------------------------------------------------------------------
 
 void ListTable::allowFor(size_t inputSize) {
-    entriesLeft_ = inputSize / kInputBytesPerEntry + kEntriesBeyondInput;
-    legacyLeft_ = inputSize / kInputBytesPerLegacy + kLegacyBeyondInput;
+    entries_.allowFor(inputSize);
+    legacyShare_.allowFor(inputSize);
 }
 
 bool ListTable::beginList() {
-    if (entriesLeft_ == 0) return false;
-    --entriesLeft_;
+    if (!entries_.take()) return false;
     ListRecord& list = lists_.emplace_back();
     list.firstLevel = uint32_t(levels_.size()) & 0x0FFFFFFF;
     listById_[0] = int(lists_.size() - 1);
@@ -92,8 +91,7 @@ void ListTable::setListId(int64_t id) {
 bool ListTable::beginLevel() {
     ListRecord& list = lists_.back();
     // (The 28 bits of a level's index reach past the levels of any input a 32-bit program can hold.)
-    if (list.levelCount >= kMaxListLevels || levels_.size() >= (1u << 28) || entriesLeft_ == 0) return false;
-    --entriesLeft_;
+    if (list.levelCount >= kMaxListLevels || levels_.size() >= (1u << 28) || !entries_.take()) return false;
     editing_ = ListLevel{};
     levelText_.clear();
     PackedLevel packed = pack(editing_, PackedLevel{}, levels_.empty() ? nullptr : &levels_.back());
@@ -166,8 +164,7 @@ void ListTable::finishOverride(int ls) {
 // ---- Old-style numbering ----------------------------------------------------------------------
 
 int ListTable::beginLegacy() {
-    if (legacyLeft_ == 0) return -1;
-    --legacyLeft_;
+    if (!legacyShare_.take()) return -1;
     LegacyList& legacy = legacy_.emplace_back();
     legacy.level.type = ListType::Decimal;
     legacy.level.fontName = u"Symbol";
@@ -216,7 +213,7 @@ int ListTable::finishLegacy(const LevelFormat& format) {
         if (other.level == legacy.level && other.before == legacy.before && other.after == legacy.after &&
             other.bullet == legacy.bullet) {
             legacy_.pop_back();
-            ++legacyLeft_;
+            legacyShare_.giveBack();
             return int(earlier);
         }
     }

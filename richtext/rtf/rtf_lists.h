@@ -12,6 +12,7 @@
 
 #include "richtext/document/document.h"
 #include "richtext/rtf/control_words.h"
+#include "richtext/rtf/input_share.h"
 #include "richtext/rtf/list_numbering.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_styles.h"
@@ -112,10 +113,8 @@ private:
     void storeLevel();  // the level being edited back into levels_
     int resolve(ListRecord& list, StyleMapper& styles);
 
-    static constexpr size_t kInputBytesPerEntry = 64;
-    static constexpr size_t kEntriesBeyondInput = 16384;
     std::vector<ListRecord> lists_;
-    size_t entriesLeft_ = kEntriesBeyondInput;  // lists and levels the document may still define
+    InputShare entries_{64, 16384};  // lists and levels the document may still define
     std::vector<PackedLevel> levels_;
     std::u16string chars_;
     ListLevel editing_;        // the last level of the last list, unpacked
@@ -126,9 +125,7 @@ private:
     std::vector<std::array<int, kMaxListLevels>> counters_;
     std::unordered_map<int, int32_t> legacyCounters_;  // sheet list number -> counters_ index
     std::vector<LegacyList> legacy_;
-    static constexpr size_t kInputBytesPerLegacy = 256;
-    static constexpr size_t kLegacyBeyondInput = 4096;
-    size_t legacyLeft_ = kLegacyBeyondInput;
+    InputShare legacyShare_{256, 4096};  // distinct old-style definitions, likewise
 };
 
 }  // namespace jov::richtext::rtf

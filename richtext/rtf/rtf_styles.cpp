@@ -53,8 +53,7 @@ void StyleMapper::setDefaultFont(int number) {
 }
 
 void StyleMapper::commitFont(std::u16string name) {
-    if (pendingFontNo_ >= 0 && (fontsLeft_ > 0 || fonts_.count(pendingFontNo_))) {
-        if (!fonts_.count(pendingFontNo_)) --fontsLeft_;
+    if (pendingFontNo_ >= 0 && (fonts_.count(pendingFontNo_) || fontShare_.take())) {
         pendingFont_.name = std::move(name);
         fonts_[pendingFontNo_] = std::move(pendingFont_);
         cachedFontNo_ = -2;

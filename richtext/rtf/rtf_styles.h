@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "richtext/encoding/code_page.h"
+#include "richtext/rtf/input_share.h"
 #include "richtext/rtf/read_settings.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/style/style_sheet.h"
@@ -42,7 +43,7 @@ public:
     void setFontCodePage(int codePage) { pendingFont_.codePage = codePage; }
     void commitFont(std::u16string name);  // also drops an entry without a number
     // A font's entry takes some 80 bytes where `{\f1 a;}` is nine: a document defines at most so many.
-    void allowFontsFor(size_t inputSize) { fontsLeft_ = inputSize / kInputBytesPerFont + kFontsBeyondInput; }
+    void allowFontsFor(size_t inputSize) { fontShare_.allowFor(inputSize); }
 
     // The colour table: \red \green \blue, then ';'.
     void setRed(int value) { red_ = value; colorGiven_ = true; }
@@ -80,9 +81,7 @@ private:
     int cachedFontNo_ = -2;
     const FontEntry* cachedFont_ = nullptr;
     int pendingFontNo_ = -1;
-    static constexpr size_t kInputBytesPerFont = 64;
-    static constexpr size_t kFontsBeyondInput = 4096;
-    size_t fontsLeft_ = kFontsBeyondInput;
+    InputShare fontShare_{64, 4096};
     FontEntry pendingFont_;
 
     // Text styles recently resolved from character formats: documents switch among a few formats
