@@ -85,10 +85,23 @@ export QEMU_RESERVED_VA=0xffff0000
 # A 64-bit prefix whose 32-bit side is emulated (a pure 32-bit prefix takes far longer to prepare).
 wine_env "$prefix"
 start_wineserver persistent
+# prepare_emulated_prefix: wineboot and our settings into a fresh $prefix.
+prepare_emulated_prefix() {
+  timeout 900 "$WINE64" wineboot -i >"$prefix.log" 2>&1 &&
+    "$WINE64" regedit /S "Z:${root//\//\\}\\scripts\\wine_prefix.reg" >>"$prefix.log" 2>&1
+}
 if [ ! -f "$prefix/.jov-ready" ]; then
   echo "Preparing $prefix with its 32-bit side under emulation (several minutes) ..."
-  timeout 900 "$WINE64" wineboot -i >"$prefix.log" 2>&1
-  "$WINE64" regedit /S "Z:${root//\//\\}\\scripts\\wine_prefix.reg" >>"$prefix.log" 2>&1
+  # Under emulation wineboot now and then stops early ("could not load kernel32.dll", c0000135) on a
+  # fresh prefix; a second try from scratch has always gone through.
+  if ! prepare_emulated_prefix; then
+    echo "Preparing the prefix failed (log: $prefix.log); trying once more from scratch ..."
+    stop_pid "$WINESERVER_PID" 20
+    end_prefix_processes
+    rm -rf "$prefix"
+    start_wineserver persistent
+    prepare_emulated_prefix
+  fi
   touch "$prefix/.jov-ready"
 fi
 
