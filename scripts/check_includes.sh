@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Checks the include lines of the tree against its layering, and names every line that breaks it:
+# Checks the include lines of the tree (and the link lines of its layers) against its layering, and
+# names every line that breaks it:
 #   1. outside a win/ folder no file includes a Windows header (Win32, COM, GDI, GDI+) or a header
 #      from a win/ folder, which would bring one in: Windows programs (the launcher's entry, the
 #      stand-in, the test helpers) live in win/ folders too. Likewise POSIX and X11 headers stay in
 #      posix/ folders (the code page converter outside Windows);
-#   2. nothing under richtext/, its win/ folder included, includes the application (intro/, forms/,
-#      app/, widgets/, launch/): the view's control of the forms layer lives in widgets/win/.
+#   2. each layer includes only itself and the layers below it, win/ folders included (an arrow
+#      points from a layer to one above it):
+#        common <- launch;   common <- forms <- widgets <- intro <- app;   common <- richtext <- widgets, intro
+#      so nothing under richtext/ includes the application (intro/, forms/, app/, widgets/, launch/):
+#      the view's control of the forms layer lives in widgets/win/. The programs around the layers
+#      (tests/, bench/, fuzz/, tools/) may include any of them. A layer's libraries (jov_<layer>,
+#      jov_<layer>_win, in its CMakeLists.txt) link only the libraries of the layers below it.
 # Usage: scripts/check_includes.sh [ROOT]   (default: the checkout this script lies in)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -32,13 +38,24 @@ report() {  # report RULE: the grep lines read from stdin, each a fault of RULE
 
 mapfile -t sources < <(find . \( -path ./build -o -path ./.git \) -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.c' \) -print | sed 's|^\./||' | sort)
+# The layers each layer may include besides itself.
+declare -A below=(
+  [common]=""
+  [launch]="common"
+  [forms]="common"
+  [richtext]="common"
+  [widgets]="common forms richtext"
+  [intro]="common forms richtext widgets"
+  [app]="common launch forms richtext widgets intro"
+)
 portable=()
 not_posix=()
-richtext=()
+declare -A layer_files=()
 for file in "${sources[@]}"; do
   [[ $file =~ (^|/)win/ ]] || portable+=("$file")
   [[ $file =~ (^|/)posix/ ]] || not_posix+=("$file")
-  if [[ $file == richtext/* ]]; then richtext+=("$file"); fi
+  layer=${file%%/*}
+  if [[ -v "below[$layer]" ]]; then layer_files[$layer]+="$file"$'\n'; fi
 done
 
 if [ ${#portable[@]} -gt 0 ]; then
@@ -46,13 +63,32 @@ if [ ${#portable[@]} -gt 0 ]; then
   report "a win/ header outside win/" < <(grep -HnE "$win_header" "${portable[@]}" || true)
 fi
 report "a POSIX header outside posix/" < <(grep -HnE "$posix" "${not_posix[@]}" || true)
-if [ ${#richtext[@]} -gt 0 ]; then
-  report "the rich text includes the application" < <(
-    grep -HnE '#[[:space:]]*include[[:space:]]*"(intro|forms|app|widgets|launch)/' "${richtext[@]}" || true)
-fi
+layered=0
+for layer in "${!below[@]}"; do
+  above=()
+  for other in "${!below[@]}"; do
+    [[ $other == "$layer" || " ${below[$layer]} " == *" $other "* ]] || above+=("$other")
+  done
+  files=()
+  [[ -v "layer_files[$layer]" ]] && mapfile -t files < <(printf '%s' "${layer_files[$layer]}")
+  layered=$((layered + ${#files[@]}))
+  [ ${#above[@]} -gt 0 ] || continue
+  alternatives=$(IFS='|'; echo "${above[*]}")
+  if [ ${#files[@]} -gt 0 ]; then
+    rule="$layer/ includes a layer not below it"
+    [ "$layer" = richtext ] && rule="the rich text includes the application"
+    report "$rule" < <(grep -HnE "#[[:space:]]*include[[:space:]]*\"($alternatives)/" "${files[@]}" || true)
+  fi
+  # Its libraries (jov_<layer>, jov_<layer>_win) link only the libraries of the layers below.
+  if [ -f "$layer/CMakeLists.txt" ]; then
+    report "$layer/ links a layer not below it" < <(
+      grep -HnE "target_link_libraries\(jov_$layer(_win)?[[:space:]][^)#]*\bjov_($alternatives)(_win)?\b" \
+        "$layer/CMakeLists.txt" || true)
+  fi
+done
 
 if [ $faults -gt 0 ]; then
-  echo "$faults include line(s) break the layering"
+  echo "$faults line(s) break the layering"
   exit 1
 fi
-echo "Include lines: ${#portable[@]} portable files without platform headers, ${#richtext[@]} rich-text files within their layer"
+echo "Include lines: ${#portable[@]} portable files without platform headers, $layered files of the layers within them"

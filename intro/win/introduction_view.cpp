@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "intro/introduction_loader.h"
-#include "intro/read_settings.h"
+#include "intro/reading_properties.h"
 #include "intro/style_sheet_content.h"
 #include "intro/win/file_loader.h"
 #include "richtext/encoding/system_code_page.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "forms/layout_resource.h"
-#include "intro/read_settings.h"
+#include "intro/reading_properties.h"
 
 namespace jov::intro {
 namespace {

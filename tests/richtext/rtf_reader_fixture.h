@@ -11,7 +11,7 @@
 
 #include "common/utf8.h"
 #include "forms/layout_resource.h"
-#include "intro/read_settings.h"
+#include "intro/reading_properties.h"
 #include "intro/style_sheet_content.h"
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/rtf/rtf_reader.h"

@@ -3,7 +3,6 @@
 #include <iconv.h>
 
 #include "richtext/encoding/single_byte_code_pages.h"
-#include "richtext/encoding/system_code_page.h"
 
 namespace jov::richtext {
 
@@ -122,11 +121,6 @@ bool IconvCodePageConverter::iconvDecode(int codePage, std::string_view bytes, s
                                (static_cast<unsigned char>(buffer[i + 1]) << 8)));
     }
     return true;
-}
-
-const CodePageConverter& systemCodePageConverter() {
-    static const IconvCodePageConverter converter;
-    return converter;
 }
 
 }  // namespace jov::richtext

@@ -1,5 +1,5 @@
-// The introduction view's reading settings, RichViewEdit1's RTFReadProperties.* in the main
-// window's layout resource.
+// The introduction view's reading properties, RichViewEdit1's RTFReadProperties.* in the main
+// window's layout resource, read into the RTF reader's settings (richtext/rtf/read_settings.h).
 #pragma once
 #include <string>
 #include <vector>

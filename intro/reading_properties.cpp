@@ -1,4 +1,4 @@
-#include "intro/read_settings.h"
+#include "intro/reading_properties.h"
 
 #include "forms/layout_values.h"
 
