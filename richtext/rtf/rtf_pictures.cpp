@@ -79,6 +79,7 @@ Picture finishPicture(PictureBuild& build, const Bitmap& invalidPicture) {
         return invalidPictureEntry(invalidPicture);
     }
     picture.data = std::move(*file);
+    picture.data.shrink_to_fit();  // the data grew as it was read; kept for the document's life
     // The size the document gives (metafiles: \picw in hundredths of a millimetre), else the data's.
     const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
     auto side = [&](int goal, int pic, int fromData) {
