@@ -1,5 +1,6 @@
 #include "bench/samples/rtf_samples.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -103,6 +104,8 @@ public:
     }
 
     std::string take() {
+        if (kind_ == SampleKind::LongLink) longLink();
+        if (kind_ == SampleKind::DdbPicture) ddbPicture();
         while (out_.size() + 1 < target_) {
             switch (kind_) {
             case SampleKind::PlainText: plainParagraph(); break;
@@ -133,6 +136,7 @@ public:
             case SampleKind::Bookmarks: numbered("{\\*\\bkmkstart b", "}x\n"); break;
             case SampleKind::OldStyleNumbering: numbered("\\pard{\\pn\\pnlvlbody\\pndec\\pnstart", "}x\\par\n"); break;
             case SampleKind::LoneCells: out_ += "\\cell x\\cell x\\cell x\\cell x\n"; break;
+            case SampleKind::LongLink: case SampleKind::DdbPicture: out_ += "x\n"; break;
             }
         }
         if (kind_ == SampleKind::Fonts || kind_ == SampleKind::ListDefinitions) out_ += '}';  // the table
@@ -331,6 +335,23 @@ private:
         out_ += "}";
     }
 
+    void longLink() {
+        const std::string_view before = "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/", after = "\"}{\\fldrslt y}}\n";
+        const size_t used = out_.size() + before.size() + after.size() + 1;
+        out_ += before;
+        out_.append(target_ > used ? target_ - used : 1, 'a');
+        out_ += after;
+    }
+
+    void ddbPicture() {
+        constexpr size_t kWidthBytes = 32768 / 8;
+        const size_t rows = std::max<size_t>(1, target_ / kWidthBytes);
+        out_ += "{\\pict\\wbitmap0\\picw32768\\pich" + std::to_string(rows) +
+                "\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes4096\\bin" + std::to_string(rows * kWidthBytes) + ' ';
+        for (size_t row = 0; row < rows; ++row) out_.append(kWidthBytes, char(row % 2 ? 0x55 : 0xAA));
+        out_ += "}\n";
+    }
+
     SampleKind kind_;
     size_t target_;
     int paragraphs_ = 0;
@@ -374,6 +395,8 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::WmfPictures: return "wmf-pictures";
     case SampleKind::EmfPictures: return "emf-pictures";
     case SampleKind::JpegPictures: return "jpeg-pictures";
+    case SampleKind::LongLink: return "long-link";
+    case SampleKind::DdbPicture: return "ddb-picture";
     }
     return "?";
 }

@@ -41,6 +41,10 @@ enum class SampleKind {
     Bookmarks,         // a bookmark on every letter
     OldStyleNumbering, // list paragraphs, each with its own old-style (\pn) definition
     LoneCells,         // cell marks outside any row definition
+    // One structure that fills the whole document:
+    LongLink,    // a hyperlink whose target is the whole document
+    DdbPicture,  // a 1-bit device-dependent bitmap (\wbitmap) 32768 pixels wide, as tall as the bytes allow:
+                 // accepted up to 8 MB of \bin data (64 megapixels), over the decoding cap past it
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
@@ -54,13 +58,14 @@ inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind
                                               SampleKind::JpegPictures, SampleKind::ListParagraphs,
                                               SampleKind::Notes, SampleKind::Links, SampleKind::Fonts,
                                               SampleKind::ListDefinitions, SampleKind::Bookmarks,
-                                              SampleKind::OldStyleNumbering, SampleKind::LoneCells};
+                                              SampleKind::OldStyleNumbering, SampleKind::LoneCells,
+                                              SampleKind::LongLink, SampleKind::DdbPicture};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
 // "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs",
 // "invalid-pictures", "invalid-picture-cells", "hex-pictures", "png-pictures", "bmp-pictures",
 // "wmf-pictures", "emf-pictures", "jpeg-pictures", "list-paragraphs", "notes", "links", "fonts", "list-definitions", "bookmarks",
-// "old-style-numbering", "lone-cells".
+// "old-style-numbering", "lone-cells", "long-link", "ddb-picture".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 

@@ -78,27 +78,34 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file) {
     return bitmap;
 }
 
-std::vector<uint8_t> encodeBmp(const Bitmap& bitmap) {
-    size_t stride = (size_t(bitmap.width) * 3 + 3) & ~size_t(3);
-    size_t pixelBytes = stride * size_t(bitmap.height);
+std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_t colours) {
+    const size_t stride = (size_t(width) * size_t(bitsPerPixel) + 31) / 32 * 4;
+    const size_t pixelBytes = stride * size_t(height);
+    const size_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + size_t(colours) * 4;
     std::vector<uint8_t> out;
-    out.reserve(kFileHeaderSize + kInfoHeaderSize + pixelBytes);
+    out.reserve(pixelOffset + pixelBytes);
     out.push_back('B');
     out.push_back('M');
-    putU32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize + pixelBytes));
+    putU32(out, uint32_t(pixelOffset + pixelBytes));
     putU32(out, 0);
-    putU32(out, uint32_t(kFileHeaderSize + kInfoHeaderSize));
+    putU32(out, uint32_t(pixelOffset));
     putU32(out, uint32_t(kInfoHeaderSize));
-    putU32(out, uint32_t(bitmap.width));
-    putU32(out, uint32_t(bitmap.height));
+    putU32(out, uint32_t(width));
+    putU32(out, uint32_t(height));
     putU16(out, 1);
-    putU16(out, 24);
+    putU16(out, uint16_t(bitsPerPixel));
     putU32(out, 0);
     putU32(out, uint32_t(pixelBytes));
     putU32(out, 3780);  // 96 dpi in pixels per metre
     putU32(out, 3780);
+    putU32(out, colours);
     putU32(out, 0);
-    putU32(out, 0);
+    return out;
+}
+
+std::vector<uint8_t> encodeBmp(const Bitmap& bitmap) {
+    size_t stride = (size_t(bitmap.width) * 3 + 3) & ~size_t(3);
+    std::vector<uint8_t> out = bmpHeaders(bitmap.width, bitmap.height, 24, 0);
     for (int y = bitmap.height - 1; y >= 0; --y) {
         const uint32_t* row = bitmap.pixels.data() + size_t(y) * size_t(bitmap.width);
         size_t start = out.size();

@@ -6,10 +6,20 @@ namespace jov::richtext {
 
 namespace {
 
+// A word of an instruction as it stands there: a quoted one without its quotes. Only a quoted word
+// with "\\" in it (a backslash) is copied, to read as it is meant.
+struct Word {
+    std::u16string_view raw;
+    std::u16string unescaped;
+    bool escaped = false;
+    std::u16string_view text() const { return escaped ? std::u16string_view(unescaped) : raw; }
+    operator std::u16string_view() const { return text(); }
+};
+
 // Splits like Word's field syntax: whitespace separates words, quotes group them, backslash
 // switches stand alone ("\l"), and "\\" inside quotes is a backslash.
-std::vector<std::u16string> splitWords(std::u16string_view text) {
-    std::vector<std::u16string> words;
+std::vector<Word> splitWords(std::u16string_view text) {
+    std::vector<Word> words;
     size_t i = 0;
     while (i < text.size()) {
         char16_t c = text[i];
@@ -17,15 +27,22 @@ std::vector<std::u16string> splitWords(std::u16string_view text) {
             ++i;
             continue;
         }
-        std::u16string word;
+        Word word;
+        const size_t start = c == u'"' ? ++i : i;
         if (c == u'"') {
-            for (++i; i < text.size() && text[i] != u'"'; ++i) {
-                if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') ++i;
-                word.push_back(text[i]);
-            }
+            for (; i < text.size() && text[i] != u'"'; ++i)
+                if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') ++i, word.escaped = true;
+            word.raw = text.substr(start, i - start);
             ++i;
         } else {
-            while (i < text.size() && text[i] != u' ' && text[i] != u'\t' && text[i] != u'"') word.push_back(text[i++]);
+            while (i < text.size() && text[i] != u' ' && text[i] != u'\t' && text[i] != u'"') ++i;
+            word.raw = text.substr(start, i - start);
+        }
+        if (word.escaped) {
+            for (size_t k = 0; k < word.raw.size(); ++k) {
+                if (word.raw[k] == u'\\' && k + 1 < word.raw.size() && word.raw[k + 1] == u'\\') ++k;
+                word.unescaped.push_back(word.raw[k]);
+            }
         }
         words.push_back(std::move(word));
         if (words.size() > 64) break;  // a field never needs more; bounds the work on junk
@@ -72,38 +89,49 @@ bool parseNumber(std::u16string_view text, unsigned& value) {
     return true;
 }
 
-}  // namespace
-
-FieldInstruction parseFieldInstruction(std::u16string_view instruction) {
+// `owned`, when given, holds `instruction` and may give its buffer to a hyperlink's target.
+FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
     FieldInstruction field;
-    std::vector<std::u16string> words = splitWords(instruction);
+    const std::vector<Word> words = splitWords(instruction);
     if (words.empty()) return field;
     if (equalNoCase(words[0], "HYPERLINK")) {
         field.kind = FieldInstruction::Kind::Hyperlink;
+        const Word* address = nullptr;
+        std::u16string bookmarks;
         for (size_t i = 1; i < words.size(); ++i) {
-            const std::u16string& word = words[i];
+            const std::u16string_view word = words[i];
             if (word.size() == 2 && word[0] == u'\\') {
                 char16_t option = word[1];
                 if (i + 1 < words.size() && (option == u'l' || option == u'o' || option == u't')) {
-                    if (option == u'l') field.target += u"#" + words[i + 1];
+                    if (option == u'l') bookmarks.append(u"#").append(words[i + 1]);
                     ++i;
                 }
                 continue;
             }
-            if (field.target.empty()) field.target = word;
+            if ((!address || address->text().empty()) && bookmarks.empty()) address = &words[i];
         }
+        // A target may be most of the input: a long one is taken out of the instruction, not copied.
+        if (address && owned && !address->escaped && address->raw.size() > 4096) {
+            const size_t at = size_t(address->raw.data() - owned->data()), length = address->raw.size();
+            owned->erase(at + length);
+            owned->erase(0, at);
+            field.target = std::move(*owned);
+        } else if (address) {
+            field.target = address->text();
+        }
+        field.target += bookmarks;
     } else if (equalNoCase(words[0], "SYMBOL") && words.size() > 1) {
         unsigned code = 0;
         if (!parseNumber(words[1], code)) return field;
         field.kind = FieldInstruction::Kind::Symbol;
         field.character = char16_t(code);
         for (size_t i = 2; i + 1 < words.size(); ++i)
-            if (words[i] == u"\\f") field.fontName = words[i + 1];
-    } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && words[1][0] != u'\\') {
+            if (words[i].text() == u"\\f") field.fontName = words[i + 1];
+    } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && !words[1].text().starts_with(u'\\')) {
         field.kind = FieldInstruction::Kind::Sequence;
         field.sequence = words[1];
         for (size_t i = 2; i < words.size(); ++i) {
-            const std::u16string& word = words[i];
+            const std::u16string_view word = words[i];
             const bool hasArgument = i + 1 < words.size();
             unsigned number = 0;
             if (word == u"\\c") field.step = FieldInstruction::Step::Current;
@@ -122,5 +150,11 @@ FieldInstruction parseFieldInstruction(std::u16string_view instruction) {
     }
     return field;
 }
+
+}  // namespace
+
+FieldInstruction parseFieldInstruction(std::u16string_view instruction) { return parse(instruction, nullptr); }
+
+FieldInstruction parseFieldInstruction(std::u16string&& instruction) { return parse(instruction, &instruction); }
 
 }  // namespace jov::richtext

@@ -25,5 +25,8 @@ struct FieldInstruction {
 };
 
 FieldInstruction parseFieldInstruction(std::u16string_view instruction);
+// The same, taking a hyperlink's target out of `instruction` without a copy (it may be most of a
+// document); any other instruction is left as it was.
+FieldInstruction parseFieldInstruction(std::u16string&& instruction);
 
 }  // namespace jov::richtext

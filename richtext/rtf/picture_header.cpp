@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "richtext/rtf/bitmap_file.h"
 
@@ -109,7 +110,9 @@ std::optional<PictureHeader> checkJpeg(std::span<const uint8_t> data) {
             if (length < 7) return std::nullopt;
             const int height = be16(data, at + 3), width = be16(data, at + 5);
             if (width == 0) return std::nullopt;  // a height of 0 is allowed (given later); not supported here
-            frame = PictureHeader{width, height};
+            // The first frame sizes the picture; a decoder may yet read any of them.
+            if (pictureTooLarge({width, height})) return std::nullopt;
+            if (!frame) frame = PictureHeader{width, height};
         }
         at += length;
         if (marker == 0xDA) {  // entropy-coded data runs to the next marker that is no restart
@@ -135,12 +138,9 @@ std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<
     switch (format) {
     case PictureFormat::Png: return checkPng(data);
     case PictureFormat::Jpeg: return checkJpeg(data);
-    case PictureFormat::Bmp: {
+    case PictureFormat::Bmp:
         if (data.size() < 14 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
-        auto info = dibInfo(data.subspan(14));
-        if (!info) return std::nullopt;
-        return PictureHeader{info->width, info->height};
-    }
+        return checkDibHeader(data.subspan(14));
     case PictureFormat::Wmf: {
         size_t at = 0;
         PictureHeader header;
@@ -170,43 +170,40 @@ std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<
     return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> bmpFromDib(std::span<const uint8_t> dib) {
+std::optional<PictureHeader> checkDibHeader(std::span<const uint8_t> dib) {
+    const auto info = dibInfo(dib);
+    if (!info) return std::nullopt;
+    return PictureHeader{info->width, info->height};
+}
+
+std::optional<std::vector<uint8_t>> bmpFromDib(std::vector<uint8_t> dib) {
     auto info = dibInfo(dib);
     if (!info) return std::nullopt;
-    std::vector<uint8_t> file(14 + dib.size());
-    uint32_t fileSize = uint32_t(file.size()), bitsOffset = uint32_t(14 + info->headerAndPalette);
-    file[0] = 'B';
-    file[1] = 'M';
-    std::memcpy(file.data() + 2, &fileSize, 4);  // little-endian hosts only: our targets all are
-    std::memcpy(file.data() + 10, &bitsOffset, 4);
-    std::memcpy(file.data() + 14, dib.data(), dib.size());
-    return file;
+    const uint32_t fileSize = uint32_t(14 + dib.size()), bitsOffset = uint32_t(14 + info->headerAndPalette);
+    uint8_t header[14] = {'B', 'M'};
+    std::memcpy(header + 2, &fileSize, 4);  // little-endian hosts only: our targets all are
+    std::memcpy(header + 10, &bitsOffset, 4);
+    dib.insert(dib.begin(), std::begin(header), std::end(header));
+    return dib;
 }
 
 std::optional<std::vector<uint8_t>> bmpFromDdb(std::span<const uint8_t> bits, int width, int height,
                                                int bitsPerPixel, int widthBytes) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || widthBytes <= 0) return std::nullopt;
     if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return std::nullopt;
-    if (int64_t(widthBytes) * 8 < int64_t(width) * bitsPerPixel) return std::nullopt;
+    const size_t rowBytes = (size_t(width) * size_t(bitsPerPixel) + 7) / 8;
+    if (size_t(widthBytes) < rowBytes) return std::nullopt;
     if (bits.size() / size_t(widthBytes) < size_t(height)) return std::nullopt;
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = bits.data() + size_t(y) * size_t(widthBytes);
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            if (bitsPerPixel == 1) {
-                pixel = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFu : 0;
-            } else {
-                const uint8_t* p = row + size_t(x) * size_t(bitsPerPixel / 8);
-                pixel = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
-            bitmap.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel;
-        }
-    }
-    return encodeBmp(bitmap);
+    const uint32_t colours = bitsPerPixel == 1 ? 2 : 0;
+    std::vector<uint8_t> file = bmpHeaders(width, height, bitsPerPixel, colours);
+    if (colours) file.insert(file.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});  // 0 black, 1 white
+    // The same bytes, bottom-up: a DDB's rows are top-down and padded to two bytes, a BMP's to four.
+    const size_t stride = (rowBytes + 3) / 4 * 4, pixels = file.size();
+    file.resize(pixels + stride * size_t(height));
+    for (size_t y = 0; y < size_t(height); ++y)
+        std::memcpy(file.data() + pixels + (size_t(height) - 1 - y) * stride, bits.data() + y * size_t(widthBytes),
+                    rowBytes);
+    return file;
 }
 
 }  // namespace jov::richtext

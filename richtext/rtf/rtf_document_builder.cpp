@@ -146,11 +146,20 @@ void DocumentBuilder::applyMarks(Document& doc) {
 int DocumentBuilder::docLink(Sink& sink) {
     int link = top().link();
     if (link < 0) return -1;
-    const ReaderLink& readerLink = links_[size_t(link)];
+    ReaderLink& readerLink = links_[size_t(link)];
     if (readerLink.serial != sink.lastReaderLink) {
         sink.lastReaderLink = readerLink.serial;
         sink.lastDocLink = int(sink.doc->linkTargets.size());
-        sink.doc->linkTargets.push_back(readerLink.target);
+        // The target is kept once: moved into the first document that shows the link, copied from
+        // there into any other (a link that goes on after a note or into a table's cells).
+        if (readerLink.shownIn) {
+            std::u16string target = readerLink.shownIn->linkTargets[readerLink.shownAt];
+            sink.doc->linkTargets.push_back(std::move(target));
+        } else {
+            readerLink.shownIn = sink.doc;
+            readerLink.shownAt = sink.doc->linkTargets.size();
+            sink.doc->linkTargets.push_back(std::move(readerLink.target));
+        }
     }
     return sink.lastDocLink;
 }

@@ -130,9 +130,11 @@ private:
     std::array<RowDef, kMaxTableDepth + 1> rowDefs_;
     // The links of the groups open, by the reader's link number; a serial tells a number given again.
     struct ReaderLink {
-        std::u16string target;
+        std::u16string target;  // until a document shows the link: then it moves there
         uint32_t serial = 0;
         size_t groupDepth = 0;  // of the group that made it
+        Document* shownIn = nullptr;  // documents live as long as the reading
+        size_t shownAt = 0;
     };
     std::vector<ReaderLink> links_;
     uint32_t linkSerial_ = 0;

@@ -12,12 +12,19 @@ namespace jov::richtext::rtf {
 
 namespace {
 
+// The size the data declares, checked before anything is made of it: a bitmap's rows are kept as
+// they come, so a picture costs about its stored bytes.
+std::optional<PictureHeader> declaredSize(const PictureBuild& build) {
+    if (build.ddb) return PictureHeader{build.picw, build.pich};
+    if (build.dib) return checkDibHeader(build.data);
+    return checkPictureHeader(build.format, build.data);
+}
+
 // The data of a picture as the view shows it, or nothing when it does not decode.
-std::optional<std::vector<uint8_t>> pictureFile(const PictureBuild& build) {
-    std::span<const uint8_t> data(build.data);
-    if (build.dib) return bmpFromDib(data);
-    if (build.ddb) return bmpFromDdb(data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
-    return build.data;
+std::optional<std::vector<uint8_t>> pictureFile(PictureBuild& build) {
+    if (build.dib) return bmpFromDib(std::move(build.data));
+    if (build.ddb) return bmpFromDdb(build.data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
+    return std::move(build.data);
 }
 
 }  // namespace
@@ -60,20 +67,19 @@ void PictureBuild::applyWord(Cw word, int param) {
     }
 }
 
-Picture finishPicture(const PictureBuild& build, const Bitmap& invalidPicture) {
+Picture finishPicture(PictureBuild& build, const Bitmap& invalidPicture) {
     Picture picture;
     picture.format = build.format;
     std::optional<PictureHeader> header;
-    if (build.known) {
-        if (auto file = pictureFile(build)) {
-            picture.data = std::move(*file);
-            header = checkPictureHeader(picture.format, picture.data);
-        }
-    }
-    if (!header || pictureTooLarge(*header)) {
+    if (build.known) header = declaredSize(build);
+    std::optional<std::vector<uint8_t>> file;
+    if (header && !pictureTooLarge(*header)) file = pictureFile(build);
+    if (!file) {
         // The stand-in, and reading goes on, so one such picture does not lose the rest.
         return invalidPictureEntry(invalidPicture);
     }
+    picture.data = std::move(*file);
+    picture.data.shrink_to_fit();  // the data grew as it was read; kept for the document's life
     // The size the document gives (metafiles: \picw in hundredths of a millimetre), else the data's.
     const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
     auto side = [&](int goal, int pic, int fromData) {

@@ -362,15 +362,19 @@ void RtfReader::endGroup() {
     const GroupState& parent = stack_[stack_.size() - 2];
     std::u16string text;
     if (state.destTextStart < destText_.size() && state.dest != parent.dest) {
-        text = destText_.substr(state.destTextStart);
-        destText_.resize(state.destTextStart);
+        if (state.destTextStart == 0 && destText_.size() > 4096) {
+            text.swap(destText_);  // all of it: a long field instruction is not copied
+        } else {
+            text = destText_.substr(state.destTextStart);
+            destText_.resize(state.destTextStart);
+        }
     }
     switch (state.dest) {
     case Dest::FontTable:
         if (styles_.fontPending() && parent.dest == Dest::FontTable) commitFont();
         break;
     case Dest::FieldInst:
-        if (parent.dest != Dest::FieldInst && state.field >= 0) fields_[size_t(state.field)].instruction = text;
+        if (parent.dest != Dest::FieldInst && state.field >= 0) fields_[size_t(state.field)].instruction = std::move(text);
         break;
     case Dest::Picture:
         if (parent.dest != Dest::Picture && state.picture >= 0) {
@@ -682,9 +686,9 @@ void RtfReader::onDestination(Cw word) {
         state.field = int(fields_.size() - 1);
         break;
     case Cw::kFldrslt: {
-        FieldInstruction field = parseFieldInstruction(fields_[size_t(state.field)].instruction);
+        FieldInstruction field = parseFieldInstruction(std::move(fields_[size_t(state.field)].instruction));
         if (field.kind == FieldInstruction::Kind::Hyperlink) {
-            state.setLink(builder_.addLink(field.target));
+            state.setLink(builder_.addLink(std::move(field.target)));
         } else if (field.kind == FieldInstruction::Kind::Symbol) {
             insertSymbolField(field);
             skipGroup();  // the result repeats the character

@@ -75,6 +75,13 @@ std::vector<uint8_t> jpegFile(uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+// A JPEG with a second frame header, of another size, after its first.
+std::vector<uint8_t> jpegTwoFrames(uint16_t width, uint16_t height, uint16_t width2, uint16_t height2) {
+    std::vector<uint8_t> jpeg = jpegFile(width, height), second = jpegFile(width2, height2);
+    jpeg.insert(jpeg.begin() + 27, second.begin() + 8, second.begin() + 27);  // its 19-byte frame header
+    return jpeg;
+}
+
 std::vector<uint8_t> dib2x2() {
     std::vector<uint8_t> dib(40 + 16, 0);
     dib[0] = 40;
@@ -124,6 +131,8 @@ TEST(RtfReaderPictures, EachFormatIsCheckedAndSized) {
          PictureFormat::Png, 48, 96, "scaled"},
         {pict("\\jpegblip\\picw20\\pich10", hex(jpegFile(300, 200))), PictureFormat::Jpeg, 20, 10, "JPEG"},
         {pict("\\jpegblip", hex(jpegFile(300, 200))), PictureFormat::Jpeg, 300, 200, "JPEG: size from its frame"},
+        {pict("\\jpegblip", hex(jpegTwoFrames(300, 200, 10, 10))), PictureFormat::Jpeg, 300, 200,
+         "JPEG: size from its first frame"},
         {pict("\\dibitmap0\\picw2\\pich2", hex(dib2x2())), PictureFormat::Bmp, 2, 2, "DIB becomes a BMP file"},
         {pict("\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw2\\pich2", "c0004000"),
          PictureFormat::Bmp, 2, 2, "device-dependent bitmap"},
@@ -214,6 +223,8 @@ TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
         {pict("\\pngblip\\picwgoal300\\pichgoal300", hex(pngFile(32768, 4096))), false, "small on the page"},
         {pict("\\jpegblip", hex(jpegFile(9000, 9000))), false, "JPEG by its frame header"},
         {pict("\\jpegblip", hex(jpegFile(300, 200))), true, "small JPEG"},
+        {pict("\\jpegblip", hex(jpegTwoFrames(60000, 60000, 1, 1))), false, "JPEG: a huge first frame"},
+        {pict("\\jpegblip", hex(jpegTwoFrames(1, 1, 60000, 60000))), false, "JPEG: a huge later frame"},
         {pict("\\dibitmap0", hex(hugeDib)), false, "DIB"},
     };
     for (const auto& c : kCases) {
@@ -231,6 +242,41 @@ TEST(RtfReaderPictures, PicturesOverTheDecodingCapShowTheInvalidPicture) {
 
 // A stand-in costs no more than its item: a document's stand-ins share one entry without bytes of its
 // own, in the main text, in each table cell and in each note alike.
+// A device-dependent bitmap (rows top-down, each as long as \\wbmwidthbytes says) is kept at its own
+// depth: a bottom-up BMP with rows padded to four bytes, 1 bit through a black and white palette.
+TEST(RtfReaderPictures, DeviceDependentBitmapsKeepTheirDepth) {
+    const uint32_t black = 0, white = 0xFFFFFF, red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+    const struct {
+        std::string words, data;
+        int bits, width;
+        std::vector<uint32_t> pixels;  // top row first
+    } kCases[] = {
+        {"\\wbmbitspixel1\\wbmwidthbytes2\\picw3\\pich2", "a0004000", 1, 3, {white, black, white, black, white, black}},
+        {"\\wbmbitspixel24\\wbmwidthbytes6\\picw2\\pich2", "0000ff00ff00 ff0000ffffff", 24, 2, {red, green, blue, white}},
+        {"\\wbmbitspixel32\\wbmwidthbytes8\\picw2\\pich2", "0000ff0000ff0000 ff000000ffffff00", 32, 2,
+         {red, green, blue, white}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.bits);
+        Loaded loaded = load(pict("\\wbitmap0\\wbmplanes1" + c.words, c.data));
+        ASSERT_EQ(loaded.doc.pictures.size(), 1u);
+        const Picture& picture = loaded.doc.pictures[0];
+        ASSERT_EQ(picture.format, PictureFormat::Bmp);
+        ASSERT_GT(picture.data.size(), 30u);
+        EXPECT_EQ(picture.data[28], c.bits);
+        const size_t stride = (size_t(c.width) * size_t(c.bits) + 31) / 32 * 4;
+        EXPECT_EQ(picture.data.size(), 14 + 40 + (c.bits == 1 ? 8 : 0) + 2 * stride);
+        const std::optional<Bitmap> bitmap = decodeBmp(picture.data);
+        ASSERT_TRUE(bitmap.has_value());
+        EXPECT_EQ(bitmap->pixels, c.pixels);
+        StringSink copy;  // copied as a DIB, it reads back as the same file
+        writeRtf(loaded.doc, DocumentRange::whole(loaded.doc), loaded.sheet, copy);
+        const Loaded back = load(copy.bytes);
+        ASSERT_EQ(back.doc.pictures.size(), 1u);
+        EXPECT_EQ(back.doc.pictures[0].data, picture.data);
+    }
+}
+
 TEST(RtfReaderPictures, StandInsShareOneEntryPerDocument) {
     const std::string png = hex(pngFile(5, 6));
     Loaded loaded = load("{\\rtf1 {\\pict}a{\\pict\\pngblip " + png + "}{\\pict\\picw9\\pich9 }{\\pict\\wmetafile0 }"

@@ -126,6 +126,36 @@ TEST(RtfReaderLinks, NestedAndLaterLinksKeepTheirTargets) {
     EXPECT_EQ(targets, "x:http://a.example/ y:b 1:- z:http://a.example/ w:- v:c ");
 }
 
+// The target is the first address of the instruction, with its \l bookmark; a link whose text goes
+// on into a table's cell has the target in the cell's document as well.
+TEST(RtfReaderLinks, TargetsAreReadFromTheInstruction) {
+    const struct {
+        std::string instruction;
+        std::u16string target;
+    } kCases[] = {
+        {"HYPERLINK \"http://a/\" \\\\l \"p\"", u"http://a/#p"},
+        {"HYPERLINK \\\\l \"p\" \"http://a/\"", u"#p"},
+        {"HYPERLINK \\\\o \"tip\" http://c/ http://d/", u"http://c/"},
+        {"HYPERLINK \"\" \"http://b/\"", u"http://b/"},
+        {"HYPERLINK \"C:\\\\\\\\dir\\\\\\\\f.rtf\"", u"C:\\dir\\f.rtf"},
+        {"HYPERLINK", u""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.instruction);
+        Loaded loaded = load(doc("{\\field{\\*\\fldinst " + c.instruction + "}{\\fldrslt x}}"));
+        ASSERT_EQ(loaded.doc.linkTargets.size(), 1u);
+        EXPECT_EQ(loaded.doc.linkTargets[0], c.target);
+    }
+    Loaded loaded = load(doc("{\\field{\\*\\fldinst HYPERLINK \"http://e/\"}{\\fldrslt a\\par\\trowd\\cellx1000\\intbl b\\cell\\row c}}"));
+    ASSERT_EQ(loaded.doc.tables.size(), 1u);
+    const Document& cell = *loaded.doc.tables[0].rows.at(0).cells.at(0).content;
+    ASSERT_EQ(cell.linkTargets.size(), 1u);
+    EXPECT_EQ(cell.linkTargets[0], u"http://e/");
+    EXPECT_EQ(cell.linkOn(0), 0);
+    ASSERT_EQ(loaded.doc.linkTargets.size(), 1u);
+    EXPECT_EQ(loaded.doc.linkTargets[0], u"http://e/");
+}
+
 TEST(RtfReaderLinks, LinkStylesFollowTheHypertextSetting) {
     const char* kLink = "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt %s}}";
     auto link = [&](const char* result) {
