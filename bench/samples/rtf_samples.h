@@ -41,6 +41,7 @@ enum class SampleKind {
     Bookmarks,         // a bookmark on every letter
     OldStyleNumbering, // list paragraphs, each with its own old-style (\pn) definition
     LoneCells,         // cell marks outside any row definition
+    DocumentStyles,    // a style sheet of one chain of bases down to a style of 64 tabs, each style used once
 };
 
 inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind::Formatting, SampleKind::Paragraphs,
@@ -54,13 +55,14 @@ inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind
                                               SampleKind::JpegPictures, SampleKind::ListParagraphs,
                                               SampleKind::Notes, SampleKind::Links, SampleKind::Fonts,
                                               SampleKind::ListDefinitions, SampleKind::Bookmarks,
-                                              SampleKind::OldStyleNumbering, SampleKind::LoneCells};
+                                              SampleKind::OldStyleNumbering, SampleKind::LoneCells,
+                                              SampleKind::DocumentStyles};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
 // "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs",
 // "invalid-pictures", "invalid-picture-cells", "hex-pictures", "png-pictures", "bmp-pictures",
 // "wmf-pictures", "emf-pictures", "jpeg-pictures", "list-paragraphs", "notes", "links", "fonts", "list-definitions", "bookmarks",
-// "old-style-numbering", "lone-cells".
+// "old-style-numbering", "lone-cells", "document-styles".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 
