@@ -32,7 +32,7 @@ baseline=$(peak_kib "$work/tiny.rtf")
 awk -v k="$baseline" 'BEGIN { printf "process baseline (a one-word document): %.1f MB\n\n", k / 1024 }'
 printf '%-24s %12s %10s %10s %8s  %s\n' kind 'file MB' 'peak MB' 'bound MB' 'peak/file' ''
 over=0
-read -r -a kinds <<< "${RTF_KINDS:-plain formatting paragraphs tables merged-rows dense-cells tab-stops color-runs list-styles empty-paragraphs letter-runs styled-empty-paragraphs invalid-pictures invalid-picture-cells hex-pictures png-pictures bmp-pictures wmf-pictures emf-pictures jpeg-pictures list-paragraphs notes links fonts list-definitions bookmarks old-style-numbering lone-cells long-link ddb-picture}"
+read -r -a kinds <<< "${RTF_KINDS:-plain formatting paragraphs tables merged-rows dense-cells tab-stops color-runs list-styles empty-paragraphs letter-runs styled-empty-paragraphs invalid-pictures invalid-picture-cells hex-pictures png-pictures bmp-pictures wmf-pictures emf-pictures jpeg-pictures list-paragraphs notes links fonts list-definitions bookmarks old-style-numbering lone-cells document-styles long-link ddb-picture}"
 for kind in "${kinds[@]}"; do
   for size in "${sizes[@]}"; do
     file=$work/$kind-$size.rtf

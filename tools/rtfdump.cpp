@@ -17,6 +17,7 @@
 #include "forms/layout_resource.h"
 #include "intro/reading_properties.h"
 #include "intro/style_sheet_content.h"
+#include "richtext/encoding/symbol_fonts.h"
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/rtf/rtf_writer.h"
@@ -56,8 +57,16 @@ const char* kindName(ItemKind kind) {
     return "?";
 }
 
+// What `text` in text style `styleNo` shows: symbol fonts' glyph codes as their characters.
+std::string shownText(const StyleSheet& sheet, int styleNo, std::u16string_view text) {
+    std::u16string shown;
+    const TextStyle* style = styleNo >= 0 && styleNo < sheet.textCount() ? &sheet.text(styleNo) : nullptr;
+    appendSymbolMeaning(style ? symbolFontOf(style->fontName, style->charset) : SymbolFont::None, text, shown);
+    return utf16ToUtf8(shown);
+}
+
 // Text: a line per paragraph; a table puts each cell's paragraphs on lines of their own.
-void printText(const Document& doc, std::string& out) {
+void printText(const Document& doc, const StyleSheet& sheet, std::string& out) {
     bool lineOpen = false;
     for (const Item& item : doc.items) {
         if (item.startsParagraph() && lineOpen) {
@@ -71,17 +80,24 @@ void printText(const Document& doc, std::string& out) {
             for (const TableRow& row : doc.tables[size_t(item.payload)].rows)
                 for (const TableCell& cell : row.cells) {
                     std::string cellText;
-                    printText(*cell.content, cellText);
+                    printText(*cell.content, sheet, cellText);
                     out += cellText.empty() ? std::string("\n") : cellText;
                 }
             continue;
-        case ItemKind::ListMarker:
-            out += utf16ToUtf8(doc.markerText(item)) + "\t";
+        case ItemKind::ListMarker: {
+            const ListMarkerInfo& marker = doc.markers[size_t(item.payload)];
+            const std::vector<ListLevel>& levels = sheet.list(marker.listNo).levels;
+            const ListLevel* level = size_t(marker.level) < levels.size() ? &levels[size_t(marker.level)] : nullptr;
+            std::u16string shown;
+            appendSymbolMeaning(level ? symbolFontOf(level->fontName, level->fontCharset) : SymbolFont::None,
+                                doc.markerText(item), shown);
+            out += utf16ToUtf8(shown) + "\t";
             break;
+        }
         case ItemKind::Picture:
             break;
         default:
-            out += utf16ToUtf8(doc.textOf(item));
+            out += shownText(sheet, item.styleNo, doc.textOf(item));
         }
         lineOpen = true;
     }
@@ -226,7 +242,7 @@ int main(int argc, char** argv) {
                     rvfCopy.bytes.size(), plainText(doc, all).size() * 2);
     } else if (!quiet) {
         std::string out;
-        printText(doc, out);
+        printText(doc, sheet, out);
         std::fwrite(out.data(), 1, out.size(), stdout);
     }
     if (!result.ok())

@@ -99,6 +99,11 @@ public:
             break;
         case SampleKind::Fonts: out_ += "{\\fonttbl"; break;
         case SampleKind::ListDefinitions: out_ += "{\\*\\listtable"; break;
+        case SampleKind::DocumentStyles:
+            out_ += "{\\stylesheet{\\s0";
+            for (int tab = 1; tab <= 64; ++tab) out_ += "\\tx" + std::to_string(tab * 100);
+            out_ += " a;}\n";
+            break;
         default: break;
         }
     }
@@ -136,6 +141,7 @@ public:
             case SampleKind::Bookmarks: numbered("{\\*\\bkmkstart b", "}x\n"); break;
             case SampleKind::OldStyleNumbering: numbered("\\pard{\\pn\\pnlvlbody\\pndec\\pnstart", "}x\\par\n"); break;
             case SampleKind::LoneCells: out_ += "\\cell x\\cell x\\cell x\\cell x\n"; break;
+            case SampleKind::DocumentStyles: documentStyle(); break;
             case SampleKind::LongLink: case SampleKind::DdbPicture: out_ += "x\n"; break;
             }
         }
@@ -156,6 +162,17 @@ private:
     int between(int low, int high) { return low + below(high - low + 1); }
 
     // `before`, the next number, `after`: entries that differ from each other.
+    // The first half defines styles, each based on the one before; the second uses them in turn.
+    void documentStyle() {
+        if (out_.size() < target_ / 2) {
+            out_ += "{\\s" + std::to_string(counter_ + 1) + "\\sbasedon" + std::to_string(counter_) + " a;}\n";
+            ++counter_;
+            return;
+        }
+        if (paragraphs_++ == 0) out_ += "}\n";  // the style sheet
+        out_ += "\\pard\\s" + std::to_string(counter_ - paragraphs_ % std::max(1, counter_)) + " x\\par\n";
+    }
+
     void numbered(std::string_view before, std::string_view after) {
         out_ += before;
         out_ += std::to_string(++counter_);
@@ -387,6 +404,7 @@ std::string_view sampleKindName(SampleKind kind) {
     case SampleKind::Bookmarks: return "bookmarks";
     case SampleKind::OldStyleNumbering: return "old-style-numbering";
     case SampleKind::LoneCells: return "lone-cells";
+    case SampleKind::DocumentStyles: return "document-styles";
     case SampleKind::InvalidPictures: return "invalid-pictures";
     case SampleKind::InvalidPictureCells: return "invalid-picture-cells";
     case SampleKind::HexPictures: return "hex-pictures";

@@ -41,6 +41,7 @@ enum class SampleKind {
     Bookmarks,         // a bookmark on every letter
     OldStyleNumbering, // list paragraphs, each with its own old-style (\pn) definition
     LoneCells,         // cell marks outside any row definition
+    DocumentStyles,    // a style sheet of one chain of bases down to a style of 64 tabs, each style used once
     // One structure that fills the whole document:
     LongLink,    // a hyperlink whose target is the whole document
     DdbPicture,  // a 1-bit device-dependent bitmap (\wbitmap) 32768 pixels wide, as tall as the bytes allow:
@@ -59,13 +60,14 @@ inline constexpr SampleKind kSampleKinds[] = {SampleKind::PlainText,  SampleKind
                                               SampleKind::Notes, SampleKind::Links, SampleKind::Fonts,
                                               SampleKind::ListDefinitions, SampleKind::Bookmarks,
                                               SampleKind::OldStyleNumbering, SampleKind::LoneCells,
+                                              SampleKind::DocumentStyles,
                                               SampleKind::LongLink, SampleKind::DdbPicture};
 
 // "plain", "formatting", "paragraphs", "tables", "merged-rows", "dense-cells", "tab-stops",
 // "color-runs", "list-styles", "empty-paragraphs", "letter-runs", "styled-empty-paragraphs",
 // "invalid-pictures", "invalid-picture-cells", "hex-pictures", "png-pictures", "bmp-pictures",
 // "wmf-pictures", "emf-pictures", "jpeg-pictures", "list-paragraphs", "notes", "links", "fonts", "list-definitions", "bookmarks",
-// "old-style-numbering", "lone-cells", "long-link", "ddb-picture".
+// "old-style-numbering", "lone-cells", "document-styles", "long-link", "ddb-picture".
 std::string_view sampleKindName(SampleKind kind);
 std::optional<SampleKind> sampleKindFromName(std::string_view name);
 

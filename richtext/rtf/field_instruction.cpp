@@ -1,5 +1,6 @@
 #include "richtext/rtf/field_instruction.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace jov::richtext {
@@ -89,6 +90,39 @@ bool parseNumber(std::u16string_view text, unsigned& value) {
     return true;
 }
 
+// An EQ field's arguments: its switches (\s \up5 \do5 \f \r ...) and the parentheses and commas
+// that group its arguments go; the text inside, and characters escaped by a backslash, stay.
+void parseEquation(std::u16string_view rest, FieldInstruction& field) {
+    int depth = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const char16_t c = rest[i];
+        if (c == u'\\' && i + 1 < rest.size()) {
+            const char16_t next = rest[i + 1];
+            const bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z');
+            if (!letter) {
+                field.text.push_back(next);
+                ++i;
+                continue;
+            }
+            size_t end = i + 1;
+            while (end < rest.size() && ((rest[end] | 0x20) >= u'a' && (rest[end] | 0x20) <= u'z')) ++end;
+            const std::u16string_view name = rest.substr(i + 1, end - i - 1);
+            int number = 0;
+            while (end < rest.size() && rest[end] >= u'0' && rest[end] <= u'9')
+                number = std::min(number * 10 + (rest[end++] - u'0'), 1000);
+            if (equalNoCase(name, "UP")) field.raisePoints = number;
+            else if (equalNoCase(name, "DO")) field.raisePoints = -number;
+            i = end - 1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            depth = std::max(0, depth - 1);
+        } else if (c != u',' && (depth > 0 || (c != u' ' && c != u'\t'))) {
+            field.text.push_back(c);
+        }
+    }
+}
+
 // `owned`, when given, holds `instruction` and may give its buffer to a hyperlink's target.
 FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
     FieldInstruction field;
@@ -127,6 +161,15 @@ FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
         field.character = char16_t(code);
         for (size_t i = 2; i + 1 < words.size(); ++i)
             if (words[i].text() == u"\\f") field.fontName = words[i + 1];
+    } else if (equalNoCase(words[0], "PAGE") || equalNoCase(words[0], "NUMPAGES") ||
+               equalNoCase(words[0], "SECTIONPAGES")) {
+        field.kind = FieldInstruction::Kind::PageNumber;
+        for (size_t i = 1; i + 1 < words.size(); ++i)
+            if (words[i].text() == u"\\*") parseNumbering(words[i + 1], field.numbering);
+    } else if (equalNoCase(words[0], "EQ")) {
+        field.kind = FieldInstruction::Kind::Equation;
+        const size_t at = instruction.find_first_not_of(u" \t\r\n");
+        parseEquation(instruction.substr(at + 2), field);
     } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && !words[1].text().starts_with(u'\\')) {
         field.kind = FieldInstruction::Kind::Sequence;
         field.sequence = words[1];

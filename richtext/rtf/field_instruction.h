@@ -1,6 +1,7 @@
 // The field instructions the reader acts on: HYPERLINK (the text of the result is a link), SYMBOL
 // (a character in a named font) and SEQ (a numbered sequence, counted by the reader). Other fields
-// simply show their result.
+// simply show their result; PAGE, NUMPAGES, SECTIONPAGES and EQ without one show what a word
+// processor computes for them on a view of one page.
 #pragma once
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace jov::richtext {
 
 struct FieldInstruction {
-    enum class Kind : unsigned char { Other, Hyperlink, Symbol, Sequence };
+    enum class Kind : unsigned char { Other, Hyperlink, Symbol, Sequence, PageNumber, Equation };
     // Sequence: \n the next number (the default), \c the current one again, \r N reset to N.
     enum class Step : unsigned char { Next, Current, Reset };
     Kind kind = Kind::Other;
@@ -22,6 +23,8 @@ struct FieldInstruction {
     int resetTo = 0;
     bool hidden = false;                   // \h: counts, shows nothing
     ListType numbering = ListType::Decimal;  // \* ARABIC, ALPHABETIC, alphabetic, ROMAN, roman
+    std::u16string text;  // Equation: the text of its arguments, in reading order
+    int raisePoints = 0;  // Equation: \upN raises, \doN lowers its text
 };
 
 FieldInstruction parseFieldInstruction(std::u16string_view instruction);

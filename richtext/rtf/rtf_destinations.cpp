@@ -10,7 +10,8 @@ using enum DestReading;
 constexpr DestinationRow kDestinations[] = {
     {Cw::kFonttbl, Dest::FontTable, Any, Always},
     {Cw::kColortbl, Dest::ColorTable, Any, Always},
-    {Cw::kPict, Dest::Picture, Body, Always},
+    {Cw::kStylesheet, Dest::StyleSheet, Any, Always},
+    {Cw::kPict, Dest::Picture, BodyOrShape, Always},
     {Cw::kField, Dest::Body, Body, Always, DestOtherwise::Ignore},
     {Cw::kFldinst, Dest::FieldInst, Field, Always},
     {Cw::kFldrslt, Dest::Body, Field, Always},
@@ -18,10 +19,11 @@ constexpr DestinationRow kDestinations[] = {
     {Cw::kBkmkstart, Dest::Bookmark, Body, Always},
     {Cw::kListtable, Dest::ListTable, Any, Lists},
     {Cw::kList, Dest::List, ListTable, Always},
-    {Cw::kListlevel, Dest::ListLevel, List, Always},
+    {Cw::kListlevel, Dest::ListLevel, ListOrOverrideLevel, Always},
     {Cw::kLeveltext, Dest::LevelText, ListLevel, Always},
     {Cw::kListoverridetable, Dest::ListOverrideTable, Any, Lists},
     {Cw::kListoverride, Dest::ListOverride, ListOverrideTable, Always},
+    {Cw::kLfolevel, Dest::ListOverrideLevel, ListOverride, Always},
     // Markers are numbered from the list definitions when lists are read; else these are their text.
     {Cw::kListtext, Dest::Body, Any, ListsAsText},
     {Cw::kPntext, Dest::Body, Any, ListsAsText},
@@ -33,6 +35,13 @@ constexpr DestinationRow kDestinations[] = {
     {Cw::kResult, Dest::Body, Any, Always},
     {Cw::kObject, Dest::Body, Any, Always},
     {Cw::kNesttableprops, Dest::Body, Any, Always},
+    // A shape or text box: its text and its picture (a property's value) are paragraphs at its
+    // anchor; its other properties and the stand-in drawn by older readers (\shprslt) are skipped.
+    {Cw::kShp, Dest::Body, BodyOrShape, Always},  // also a shape of a group shape
+    {Cw::kShpinst, Dest::Shape, BodyOrShape, Always},
+    {Cw::kSp, Dest::Shape, BodyOrShape, Always},
+    {Cw::kSv, Dest::Shape, BodyOrShape, Always},
+    {Cw::kShptxt, Dest::Body, BodyOrShape, Always},
 };
 
 Dest parentDest(DestParent parent) {
@@ -41,8 +50,9 @@ Dest parentDest(DestParent parent) {
     case List: return Dest::List;
     case ListLevel: return Dest::ListLevel;
     case ListOverrideTable: return Dest::ListOverrideTable;
+    case ListOverride: return Dest::ListOverride;
     case LegacyList: return Dest::LegacyList;
-    case Any: case Body: case Field: break;
+    case Any: case Body: case Field: case ListOrOverrideLevel: case BodyOrShape: break;
     }
     return Dest::Body;
 }
@@ -56,7 +66,17 @@ const DestinationRow* findDestination(Cw word) {
 }
 
 bool destinationRead(const DestinationRow& row, const GroupState& state, const ReadSettings& settings) {
-    if (row.parent != Any && state.dest != parentDest(row.parent)) return false;
+    switch (row.parent) {
+    case Any: break;
+    case ListOrOverrideLevel:
+        if (state.dest != Dest::List && state.dest != Dest::ListOverrideLevel) return false;
+        break;
+    case BodyOrShape:
+        if (state.dest != Dest::Body && state.dest != Dest::Shape) return false;
+        break;
+    default:
+        if (state.dest != parentDest(row.parent)) return false;
+    }
     if (row.parent == Field && state.field < 0) return false;
     const bool lists = settings.paraStyleMode == StyleReadMode::AddIfNeeded;
     switch (row.reading) {

@@ -15,7 +15,9 @@ enum class DestParent : uint8_t {
     Any,        // wherever it stands
     Body,       // in document text
     Field,      // in document text, inside a \field
-    ListTable, List, ListLevel, ListOverrideTable, LegacyList,
+    ListTable, List, ListLevel, ListOverrideTable, ListOverride, LegacyList,
+    ListOrOverrideLevel,  // a list, or a level of an override
+    BodyOrShape,          // document text, or a shape's properties (its text and pictures)
 };
 
 enum class DestReading : uint8_t {

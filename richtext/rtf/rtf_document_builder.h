@@ -56,6 +56,7 @@ public:
     void placeRun(std::u16string& run);
     void appendRun(std::u16string_view run, TextStyle wanted);
     void endParagraph();
+    void endParagraphWithText() { endParagraphWithText(prepareSink()); }  // unless it has no items yet
     void pageBreak();  // \page: in the main story's body only
 
     // Marks for the next item.

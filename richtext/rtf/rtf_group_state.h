@@ -24,10 +24,13 @@ enum class Dest : uint8_t {
     LevelNumbers,
     ListOverrideTable,
     ListOverride,
+    ListOverrideLevel,  // \lfolevel
     LegacyList,    // \pn
     LegacyBefore,  // \pntxtb
     LegacyAfter,   // \pntxta
     Bookmark,
+    StyleSheet,  // the document's styles: each group in it defines one
+    Shape,       // a shape's properties: only its text and its pictures are read
 };
 
 // Border side that \brdrs, \brdrw ... describe next.

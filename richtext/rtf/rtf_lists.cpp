@@ -155,10 +155,48 @@ void ListTable::finishLevel(const LevelFormat& format) {
     storeLevel();
 }
 
-void ListTable::finishOverride(int ls) {
-    auto list = listById_.find(overrideListId_);
-    if (list != listById_.end() && ls > 0) overrides_[ls].list = list->second;
+void ListTable::beginOverride() {
     overrideListId_ = 0;
+    overrideLevel_ = -1;
+    overrideList_ = overrideBase_ = -1;
+}
+
+void ListTable::copyBaseLevels(uint32_t upTo) {
+    ListRecord& list = lists_.back();
+    const ListRecord* base = overrideBase_ >= 0 ? &lists_[size_t(overrideBase_)] : nullptr;
+    upTo = std::min<uint32_t>(upTo, kMaxListLevels);
+    while (list.levelCount < upTo && levels_.size() < (1u << 28) && entries_.take()) {
+        PackedLevel level;
+        if (base && list.levelCount < base->levelCount) level = levels_[base->firstLevel + list.levelCount];
+        levels_.push_back(level);
+        ++list.levelCount;
+    }
+}
+
+bool ListTable::beginOverrideLevel() {
+    if (overrideLevel_ < 0 || overrideLevel_ >= kMaxListLevels) return false;
+    if (overrideList_ < 0) {
+        if (!entries_.take()) return false;
+        auto base = listById_.find(overrideListId_);
+        overrideBase_ = base == listById_.end() ? -1 : base->second;
+        ListRecord& list = lists_.emplace_back();
+        list.firstLevel = uint32_t(levels_.size()) & 0x0FFFFFFF;
+        if (overrideBase_ >= 0) list.id = lists_[size_t(overrideBase_)].id;
+        overrideList_ = int(lists_.size() - 1);
+    }
+    copyBaseLevels(uint32_t(overrideLevel_));
+    // One level for each \lfolevel: a second \listlevel in it is skipped.
+    return lists_.back().levelCount == uint32_t(overrideLevel_) && beginLevel();
+}
+
+void ListTable::finishOverride(int ls) {
+    if (overrideList_ >= 0) {
+        if (overrideBase_ >= 0) copyBaseLevels(lists_[size_t(overrideBase_)].levelCount);
+        if (ls > 0) overrides_[ls].list = overrideList_;
+    } else if (auto list = listById_.find(overrideListId_); list != listById_.end() && ls > 0) {
+        overrides_[ls].list = list->second;
+    }
+    beginOverride();
 }
 
 // ---- Old-style numbering ----------------------------------------------------------------------

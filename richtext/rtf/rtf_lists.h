@@ -54,9 +54,12 @@ public:
     void setLevelText(std::u16string text);  // \leveltext as written: a length, then units and placeholders
     void finishLevel(const LevelFormat& format);
 
-    // \listoverride \listidN \lsM.
-    void beginOverride() { overrideListId_ = 0; }
+    // \listoverride \listidN \lsM, its \lfolevel groups in level order. A \listlevel in one gives
+    // the override a list of its own: the list's levels with that one in place of the list's.
+    void beginOverride();
     void setOverrideListId(int64_t id) { overrideListId_ = id; }
+    void nextOverrideLevel() { ++overrideLevel_; }
+    bool beginOverrideLevel();  // then the level's words, and finishLevel
     void finishOverride(int ls);
 
     // \pn groups.
@@ -111,6 +114,7 @@ private:
     PackedLevel pack(const ListLevel& level, const PackedLevel& now, const PackedLevel* previous);
     ListLevel unpack(const PackedLevel& packed) const;
     void storeLevel();  // the level being edited back into levels_
+    void copyBaseLevels(uint32_t upTo);  // the override's own list takes its list's levels up to `upTo`
     int resolve(ListRecord& list, StyleMapper& styles);
 
     std::vector<ListRecord> lists_;
@@ -122,6 +126,9 @@ private:
     std::unordered_map<int, Override> overrides_;  // by \ls number
     std::unordered_map<int64_t, int> listById_;  // \listid -> lists_ index of the last list with that id
     int64_t overrideListId_ = 0;
+    int overrideLevel_ = -1;  // the \lfolevel being read
+    int overrideList_ = -1;   // lists_ index of the override's own list, once a level of its own began
+    int overrideBase_ = -1;   // lists_ index of the list it overrides
     std::vector<std::array<int, kMaxListLevels>> counters_;
     std::unordered_map<int, int32_t> legacyCounters_;  // sheet list number -> counters_ index
     std::vector<LegacyList> legacy_;

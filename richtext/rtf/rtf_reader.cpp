@@ -31,6 +31,9 @@ using namespace rtf;
 
 struct FieldRecord {
     std::u16string instruction;
+    CharFormat instructionFormat;  // of the instruction's text
+    bool formatSet = false;
+    bool shown = false;  // its result showed something
 };
 
 class RtfReader {
@@ -84,6 +87,11 @@ private:
     void applyBorderWidth(int twips);
     void insertSymbolField(const FieldInstruction& field);
     void insertSequenceField(const FieldInstruction& field);
+    void insertComputedResult(const FieldRecord& record);
+    void markFieldsShown() {  // the fields open, innermost first
+        for (int f = top().field; f >= 0 && size_t(f) < fields_.size() && !fields_[size_t(f)].shown; --f)
+            fields_[size_t(f)].shown = true;
+    }
 
     StyleSheet& sheet_;
     const ReadSettings& settings_;
@@ -95,6 +103,7 @@ private:
     Document* mainDoc_;
 
     int skipDepth_ = 0;
+    size_t shapeDepth_ = 0;  // the stack's size in the outermost shape's group; 0 outside shapes
     bool skipOwnsState_ = true;
     bool starPending_ = false;
     int ucSkip_ = 0;
@@ -201,7 +210,9 @@ void RtfReader::onHexByte(uint8_t byte) {
 
 void RtfReader::placeRun() {
     flushBytes();
-    if (!run_.empty()) builder_.placeRun(run_);
+    if (run_.empty()) return;
+    markFieldsShown();
+    builder_.placeRun(run_);
 }
 
 void RtfReader::finish() {
@@ -281,6 +292,23 @@ void RtfReader::insertSequenceField(const FieldInstruction& field) {
     if (field.hidden) return;
     const std::u16string text = formatCounter(field.numbering, value);
     builder_.appendRun(text, styles_.wantedTextStyle(top().chr()));
+}
+
+// A field without a result: what a word processor shows for it on a view of one page, in the
+// format of the instruction's text.
+void RtfReader::insertComputedResult(const FieldRecord& record) {
+    const FieldInstruction field = parseFieldInstruction(record.instruction);
+    CharFormat chr = record.formatSet ? record.instructionFormat : top().chr();
+    std::u16string text;
+    if (field.kind == FieldInstruction::Kind::PageNumber) {
+        text = formatCounter(field.numbering, 1);
+    } else if (field.kind == FieldInstruction::Kind::Equation) {
+        text = field.text;
+        if (field.raisePoints)
+            chr.vShift = int(int64_t(field.raisePoints) * 200 / std::max(1, chr.sizeDouble));
+    }
+    if (text.empty() || (chr.hidden && settings_.skipHiddenText)) return;
+    builder_.appendRun(text, styles_.wantedTextStyle(chr));
 }
 
 void RtfReader::applyBorderStyle(BorderStyle style) {
@@ -374,16 +402,25 @@ void RtfReader::endGroup() {
         if (styles_.fontPending() && parent.dest == Dest::FontTable) commitFont();
         break;
     case Dest::FieldInst:
-        if (parent.dest != Dest::FieldInst && state.field >= 0) fields_[size_t(state.field)].instruction = std::move(text);
+        if (state.field < 0) break;
+        if (FieldRecord& record = fields_[size_t(state.field)];
+            !record.formatSet && (!text.empty() || destText_.size() > state.destTextStart)) {
+            record.instructionFormat = state.chr();  // of the first group to end with text
+            record.formatSet = true;
+        }
+        if (parent.dest != Dest::FieldInst) fields_[size_t(state.field)].instruction = std::move(text);
         break;
     case Dest::Picture:
         if (parent.dest != Dest::Picture && state.picture >= 0) {
-            if (!settings_.ignorePictures) builder_.addPicture(finishPicture(picture(), sheet_.invalidPicture));
+            if (!settings_.ignorePictures) {
+                markFieldsShown();
+                builder_.addPicture(finishPicture(picture(), sheet_.invalidPicture));
+            }
             pictures_.pop_back();
         }
         break;
     case Dest::ListLevel:
-        if (parent.dest == Dest::List) lists_.finishLevel(levelFormat(state));
+        if (parent.dest == Dest::List || parent.dest == Dest::ListOverrideLevel) lists_.finishLevel(levelFormat(state));
         break;
     case Dest::LevelText:
         if (parent.dest != Dest::LevelText && lists_.hasLevel()) lists_.setLevelText(std::move(text));
@@ -406,11 +443,21 @@ void RtfReader::endGroup() {
             owner.changePara().legacyList = lists_.finishLegacy(levelFormat(state));
         }
         break;
+    case Dest::StyleSheet:
+        if (parent.dest == Dest::StyleSheet) styles_.endDocStyle(stack_.size(), state.para(), state.chr());
+        break;
     case Dest::Bookmark:
         if (parent.dest != Dest::Bookmark && !settings_.ignoreBookmarks && !builder_.hasPendingCheckpoint())
             builder_.setPendingCheckpoint(std::move(text));
         break;
     default: break;
+    }
+    if (state.dest == Dest::Body && state.field >= 0 && parent.field != state.field &&
+        !fields_[size_t(state.field)].shown)
+        insertComputedResult(fields_[size_t(state.field)]);
+    if (stack_.size() == shapeDepth_) {  // what follows a shape starts a paragraph
+        builder_.endParagraphWithText();
+        shapeDepth_ = 0;
     }
     if (state.story != parent.story) builder_.endStory(state.story);
 }
@@ -453,7 +500,8 @@ void RtfReader::onControlWord(const Token& token) {
         if (starred) skipGroup();
         return;
     }
-    if (starred && word->kind != CwKind::Destination) {
+    // (A character style's definition is a starred group: {\*\csN ...}.)
+    if (starred && word->kind != CwKind::Destination && !(word->id == Cw::kCs && top().dest == Dest::StyleSheet)) {
         skipGroup();
         return;
     }
@@ -520,6 +568,18 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     case Cw::kRed: styles_.setRed(param); break;
     case Cw::kGreen: styles_.setGreen(param); break;
     case Cw::kBlue: styles_.setBlue(param); break;
+
+    // The document's styles.
+    case Cw::kS: case Cw::kCs: case Cw::kDs: {
+        using Kind = StyleMapper::DocStyleKind;
+        const Kind kind = word == Cw::kS ? Kind::Paragraph : word == Cw::kCs ? Kind::Character : Kind::Other;
+        if (state.dest == Dest::StyleSheet) styles_.nameDocStyle(kind, param);
+        else if (body && kind != Kind::Other) styles_.applyDocStyle(kind, param, state);
+        break;
+    }
+    case Cw::kSbasedon:
+        if (state.dest == Dest::StyleSheet) styles_.setDocStyleBase(param);
+        break;
 
     // Paragraphs.
     case Cw::kPard: state.resetPara(); break;
@@ -672,6 +732,11 @@ void RtfReader::onDestination(Cw word) {
     if (row->dest != Dest::Body) beginDestination(row->dest);
     switch (word) {
     case Cw::kColortbl: styles_.clearColors(); break;
+    case Cw::kStylesheet:
+        state.resetPara();  // each definition sets its formats from nothing
+        state.resetChar();
+        styles_.beginDocStyles(stack_.size());
+        break;
     case Cw::kPict:
         pictures_.emplace_back();
         state.picture = int(pictures_.size() - 1);
@@ -710,8 +775,10 @@ void RtfReader::onDestination(Cw word) {
     case Cw::kList:
         if (!lists_.beginList()) skipGroup();
         break;
+    case Cw::kLfolevel: lists_.nextOverrideLevel(); break;
     case Cw::kListlevel:
-        if (lists_.hasList() && lists_.beginLevel()) {
+        if (stack_[stack_.size() - 2].dest == Dest::ListOverrideLevel ? lists_.beginOverrideLevel()
+                                                                       : lists_.hasList() && lists_.beginLevel()) {
             state.resetChar();
             state.resetPara();
         } else {
@@ -730,6 +797,16 @@ void RtfReader::onDestination(Cw word) {
         state.resetChar();  // \pnf names the marker font; the body's font is not it
         break;
     case Cw::kNesttableprops: state.inNestTableProps = true; break;
+    case Cw::kShp:
+        if (shapeDepth_ == 0) {
+            builder_.endParagraphWithText();
+            shapeDepth_ = stack_.size();
+        }
+        break;
+    case Cw::kShptxt:
+        state.dest = Dest::Body;
+        builder_.endParagraphWithText();  // after the shape's picture
+        break;
     default: break;
     }
 }
@@ -738,6 +815,7 @@ ReadResult RtfReader::read(std::string_view input) {
     builder_.begin(input.size());
     lists_.allowFor(input.size());
     styles_.allowFontsFor(input.size());
+    styles_.allowDocStylesFor(input.size());
     RtfTokenizer tokenizer(input);
     ReadResult result;
     for (;;) {

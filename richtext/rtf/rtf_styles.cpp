@@ -185,6 +185,116 @@ int StyleMapper::resolveParaStyle(GroupState& state) {
     return found;
 }
 
+// ---- The document's style sheet -----------------------------------------------------------------
+
+namespace {
+
+// What a style's format leaves at its default it takes from `base`.
+template <typename T>
+void inherit(T& own, const T& base, const T& unset) {
+    if (own == unset) own = base;
+}
+
+void inheritPara(ParaFormat& own, const ParaFormat& base, bool tabs = true) {
+    const ParaFormat unset;
+    inherit(own.alignment, base.alignment, unset.alignment);
+    inherit(own.firstIndent, base.firstIndent, unset.firstIndent);
+    inherit(own.leftIndent, base.leftIndent, unset.leftIndent);
+    inherit(own.rightIndent, base.rightIndent, unset.rightIndent);
+    inherit(own.spaceBefore, base.spaceBefore, unset.spaceBefore);
+    inherit(own.spaceAfter, base.spaceAfter, unset.spaceAfter);
+    if (own.lineSpacing == unset.lineSpacing) {
+        own.lineSpacing = base.lineSpacing;
+        own.lineMultiple = base.lineMultiple;
+    }
+    own.options |= base.options;
+    if (own.border.sides == 0) own.border = base.border;
+    inherit(own.background, base.background, unset.background);
+    if (tabs && own.tabs.empty()) own.tabs = base.tabs;
+    if (own.listOverride == unset.listOverride) {
+        own.listOverride = base.listOverride;
+        own.listLevel = base.listLevel;
+    }
+    own.pageBreakBefore = own.pageBreakBefore || base.pageBreakBefore;
+}
+
+void inheritChar(CharFormat& own, const CharFormat& base) {
+    const CharFormat unset;
+    inherit(own.font, base.font, unset.font);
+    inherit(own.sizeDouble, base.sizeDouble, unset.sizeDouble);
+    own.style |= base.style;
+    own.styleEx |= base.styleEx;
+    inherit(own.color, base.color, unset.color);
+    inherit(own.back, base.back, unset.back);
+    inherit(own.vShift, base.vShift, unset.vShift);
+    inherit(own.charScale, base.charScale, unset.charScale);
+    inherit(own.charSpacingTwips, base.charSpacingTwips, unset.charSpacingTwips);
+    own.hidden = own.hidden || base.hidden;
+}
+
+}  // namespace
+
+bool StyleMapper::takeDocStyleMemory(size_t tabs) {
+    const size_t bytes = sizeof(DocStyle) + 32 + tabs * sizeof(TabStop);  // with the map's node
+    for (size_t unit = 0; unit < bytes; unit += 64)
+        if (!docStyleShare_.take()) return false;
+    return true;
+}
+
+void StyleMapper::endDocStyle(size_t groupDepth, const ParaFormat& para, const CharFormat& chr) {
+    if (groupDepth != docStylesDepth_ + 1) return;  // a group inside a definition
+    const DocStyleKind kind = pendingKind_;
+    const int number = pendingNumber_, base = pendingBase_;
+    pendingKind_ = DocStyleKind::Paragraph;
+    pendingNumber_ = 0;
+    pendingBase_ = -1;
+    if (kind == DocStyleKind::Other || number < 0) return;
+    const int64_t key = docStyleKey(kind, number);
+    if (!docStyles_.count(key) && !takeDocStyleMemory(para.tabs.size())) return;
+    DocStyle& style = docStyles_[key];
+    style.para = para;
+    style.para.tableDepth = 0;
+    style.para.legacyList = -1;
+    style.chr = chr;
+    style.base = base >= 0 && base != number ? docStyleKey(kind, base) : -1;
+}
+
+// The style of `key` with its base's formats: the chain of bases is followed down to a style
+// resolved before, a missing one or one met again (a cycle ends there), then resolved upwards, so
+// each style is resolved once however long the chains.
+StyleMapper::DocStyle* StyleMapper::resolvedDocStyle(int64_t key) {
+    auto found = docStyles_.find(key);
+    if (found == docStyles_.end()) return nullptr;
+    std::vector<DocStyle*> chain;
+    for (DocStyle* style = &found->second; style && !style->resolved && !style->onChain;) {
+        style->onChain = true;
+        chain.push_back(style);
+        auto base = style->base >= 0 ? docStyles_.find(style->base) : docStyles_.end();
+        style = base == docStyles_.end() ? nullptr : &base->second;
+    }
+    for (size_t i = chain.size(); i-- > 0;) {
+        DocStyle& style = *chain[i];
+        auto base = style.base >= 0 ? docStyles_.find(style.base) : docStyles_.end();
+        if (base != docStyles_.end() && base->second.resolved) {
+            const DocStyle& from = base->second;
+            // Tabs copied from the base take their memory from the share too.
+            const bool copiesTabs = style.para.tabs.empty() && !from.para.tabs.empty();
+            inheritPara(style.para, from.para, !copiesTabs || takeDocStyleMemory(from.para.tabs.size()));
+            inheritChar(style.chr, from.chr);
+        }
+        style.resolved = true;
+        style.onChain = false;
+    }
+    return &found->second;
+}
+
+void StyleMapper::applyDocStyle(DocStyleKind kind, int number, GroupState& state) {
+    const DocStyle* style = resolvedDocStyle(docStyleKey(kind, number));
+    if (!style) return;
+    if (kind == DocStyleKind::Paragraph) inheritPara(state.changePara(), style->para);
+    inheritChar(state.changeChar(), style->chr);
+}
+
 int StyleMapper::listStyleFor(ListStyle style) {
     const int found = sheet_.findList(style);
     if (found >= 0) return found;

@@ -65,7 +65,34 @@ public:
     }
     int listStyleFor(ListStyle style);
 
+    // The document's style sheet: each group just inside \stylesheet defines a paragraph style (\sN;
+    // \s0 when it names none) or a character style (\csN) by the formats its words set, and names
+    // the style it is based on. A paragraph's \sN or a run's \csN takes the style's formats, and
+    // through its base those of the styles below, where it sets nothing itself.
+    enum class DocStyleKind : uint8_t { Paragraph, Character, Other };
+    void beginDocStyles(size_t groupDepth) { docStylesDepth_ = groupDepth; }
+    void nameDocStyle(DocStyleKind kind, int number) {
+        pendingKind_ = kind;
+        pendingNumber_ = number;
+    }
+    void setDocStyleBase(int number) { pendingBase_ = number; }
+    // The end of a group in the style sheet at `groupDepth`, with the formats its words set.
+    void endDocStyle(size_t groupDepth, const ParaFormat& para, const CharFormat& chr);
+    void applyDocStyle(DocStyleKind kind, int number, GroupState& state);
+    // A record's memory (with its tabs) is taken in these units from the document's share.
+    void allowDocStylesFor(size_t inputSize) { docStyleShare_.allowFor(inputSize); }
+
 private:
+    struct DocStyle {
+        ParaFormat para;
+        CharFormat chr;
+        int64_t base = -1;  // key of the style it is based on
+        bool resolved = false;  // its formats include its base's
+        bool onChain = false;   // being resolved: a base met again closes a cycle
+    };
+    static int64_t docStyleKey(DocStyleKind kind, int number) { return int64_t(number) * 2 + int(kind); }
+    bool takeDocStyleMemory(size_t tabs);
+    DocStyle* resolvedDocStyle(int64_t key);
     int resolveTextStyle(GroupState& state);
     int resolveParaStyle(GroupState& state);
     void forgetResolvedStyles();  // after the font or colour table changed
@@ -93,6 +120,13 @@ private:
     };
     std::array<StyleMemo, 64> styleMemo_{};
     uint32_t styleGeneration_ = 0;
+
+    std::unordered_map<int64_t, DocStyle> docStyles_;
+    InputShare docStyleShare_{128, 4096};  // units of 64 bytes: half the input and 256 KB at most
+    size_t docStylesDepth_ = 0;
+    DocStyleKind pendingKind_ = DocStyleKind::Paragraph;
+    int pendingNumber_ = 0;
+    int pendingBase_ = -1;
 
     std::vector<Color> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;

@@ -105,7 +105,7 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
             items.push_back({CF_DIB, std::move(dib)});
         }
     } else {
-        items.push_back({CF_UNICODETEXT, unicodeClipboardText(document, part)});
+        items.push_back({CF_UNICODETEXT, unicodeClipboardText(document, part, &sheet)});
     }
 
     items.push_back(
