@@ -57,11 +57,11 @@ const Picture* onlyPicture(const Document& document, const DocRange& range) {
 // A packed DIB (header, then bottom-up 32-bit rows) of a raster picture, decoded with GDI+.
 std::string dibOf(const Picture& picture) {
     if (!win::systemLibrary("gdiplus.dll")) return {};
-    IStream* stream = streamOf(picture);
+    const win::ComPtr<IStream> stream = streamOf(picture);
     if (!stream) return {};
     std::string dib;
     {
-        Gdiplus::Bitmap bitmap(stream);
+        Gdiplus::Bitmap bitmap(stream.get());
         const int width = int(bitmap.GetWidth()), height = int(bitmap.GetHeight());
         Gdiplus::BitmapData data{};
         Gdiplus::Rect all(0, 0, width, height);
@@ -82,7 +82,6 @@ std::string dibOf(const Picture& picture) {
             bitmap.UnlockBits(&data);
         }
     }
-    stream->Release();
     return dib;
 }
 

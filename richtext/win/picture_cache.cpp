@@ -1,6 +1,9 @@
 #include "richtext/win/picture_cache.h"
 
 #include <algorithm>
+#include <climits>
+#include <new>
+#include <vector>
 
 #include "richtext/rtf/bitmap_file.h"
 #include "richtext/rtf/picture_header.h"
@@ -19,9 +22,14 @@ struct PictureCache::Decoded {
     // Which picture this was made from: a cleared document may leave a new picture at the same address.
     const uint8_t* data = nullptr;
     size_t size = 0;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    PixelSize drawn;           // the size it was decoded for
+    PixelSize decodedSize;     // of `pixels`
+    std::vector<uint32_t> pixels;  // 32-bit premultiplied ARGB, top-down
     HENHMETAFILE metafile = nullptr;
 
+    bool madeFrom(const Picture& picture) const { return data == picture.data.data() && size == picture.data.size(); }
+    bool shows() const { return metafile || !pixels.empty(); }
+    size_t bytes() const { return pixels.size() * sizeof(uint32_t) + (metafile ? size : 0); }
     ~Decoded() {
         if (metafile) DeleteEnhMetaFile(metafile);
     }
@@ -29,29 +37,38 @@ struct PictureCache::Decoded {
 
 namespace {
 
-std::unique_ptr<Gdiplus::Bitmap> decodeBitmap(const Picture& picture) {
-    if (!win::systemLibrary("gdiplus.dll")) return nullptr;  // no GDI+: shown as a picture that cannot be read
-    IStream* stream = streamOf(picture);
-    if (!stream) return nullptr;
-    // A copy in memory of its own, so that the decoded picture no longer needs the stream.
-    std::unique_ptr<Gdiplus::Bitmap> result;
-    {
-        Gdiplus::Bitmap source(stream);
-        const bool read = source.GetLastStatus() == Gdiplus::Ok;
-        const int width = read ? int(source.GetWidth()) : 0, height = read ? int(source.GetHeight()) : 0;
-        // The reader shows pictures that declare more pixels as the invalid picture; this catches
-        // any whose header it could not read.
-        if (read && !pictureTooLarge({width, height})) {
-            auto copy = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
-            if (copy->GetLastStatus() == Gdiplus::Ok) {
-                Gdiplus::Graphics graphics(copy.get());
-                graphics.DrawImage(&source, 0, 0, width, height);
-                result = std::move(copy);
-            }
-        }
+// Decodes `picture` into `out` at the size decodeSize gives for `drawn`. No pixels when it does not
+// decode, when its file cannot pay for its pixels, or when memory runs out (GDI+ then answers
+// OutOfMemory; our own buffer throws).
+void decodeBitmap(const Picture& picture, PixelSize drawn, std::vector<uint32_t>& pixels, PixelSize& size) {
+    // Judged by the header before GDI+ allocates anything for the whole picture.
+    if (const auto header = checkPictureHeader(picture.format, picture.data);
+        !header || pictureTooLarge(*header) || inflatesTooFar({header->width, header->height}, picture.data.size()))
+        return;
+    if (!win::systemLibrary("gdiplus.dll")) return;  // no GDI+: shown as a picture that cannot be read
+    const win::ComPtr<IStream> stream = streamOf(picture);
+    if (!stream) return;
+    Gdiplus::Bitmap source(stream.get());
+    if (source.GetLastStatus() != Gdiplus::Ok) return;
+    const PixelSize intrinsic{int(source.GetWidth()), int(source.GetHeight())};
+    if (pictureTooLarge({intrinsic.width, intrinsic.height}) || inflatesTooFar(intrinsic, picture.data.size())) return;
+    size = decodeSize(intrinsic, drawn);
+    if (size.pixels() == 0) return;
+    try {
+        pixels.assign(size_t(size.pixels()), 0);
+    } catch (const std::bad_alloc&) {
+        pixels.clear();
+        return;
     }
-    stream->Release();
-    return result;
+    // Scaled once into our own pixels; GDI+ objects on the stack, so no allocation of theirs goes unchecked.
+    Gdiplus::Bitmap target(size.width, size.height, size.width * 4, PixelFormat32bppPARGB,
+                           reinterpret_cast<BYTE*>(pixels.data()));
+    Gdiplus::Graphics graphics(&target);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    if (target.GetLastStatus() != Gdiplus::Ok || graphics.GetLastStatus() != Gdiplus::Ok ||
+        graphics.DrawImage(&source, Gdiplus::Rect(0, 0, size.width, size.height)) != Gdiplus::Ok)
+        std::vector<uint32_t>().swap(pixels);
 }
 
 }  // namespace
@@ -68,23 +85,20 @@ HENHMETAFILE enhancedMetafileOf(const Picture& picture) {
     return SetWinMetaFileBits(size, picture.data.data(), nullptr, &mapping);
 }
 
-IStream* streamOf(const Picture& picture) {
-    if (picture.data.empty() || picture.data.size() > 0x7FFFFFFF) return nullptr;
+win::ComPtr<IStream> streamOf(const Picture& picture) {
+    if (picture.data.empty() || picture.data.size() > 0x7FFFFFFF) return {};
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, picture.data.size());
-    if (!memory) return nullptr;
+    if (!memory) return {};
     if (void* bytes = GlobalLock(memory)) {
         std::copy(picture.data.begin(), picture.data.end(), static_cast<uint8_t*>(bytes));
         GlobalUnlock(memory);
     }
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        GlobalFree(memory);
-        return nullptr;
-    }
+    win::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) GlobalFree(memory);
     return stream;
 }
 
-PictureCache::PictureCache() : pictures_(kMaxDecoded) {}
+PictureCache::PictureCache() : pictures_(kDecodedPictureBudget, kMaxDecoded) {}
 PictureCache::~PictureCache() = default;
 
 void PictureCache::clear() {
@@ -92,45 +106,57 @@ void PictureCache::clear() {
     decodedInvalidPicture_.reset();
 }
 
-const PictureCache::Decoded& PictureCache::decoded(const Picture& picture) {
-    if (showsInvalidPicture(picture)) {
-        static const Decoded kNothing;
-        if (!invalidPicture_) return kNothing;
-        // Made again when the sheet's bitmap changes.
-        const auto* pixels = reinterpret_cast<const uint8_t*>(invalidPicture_->pixels.data());
-        if (!decodedInvalidPicture_ || decodedInvalidPicture_->data != pixels ||
-            decodedInvalidPicture_->size != invalidPicture_->pixels.size()) {
-            Picture shown;
-            decodedInvalidPicture_ = std::make_unique<Decoded>();
-            decodedInvalidPicture_->data = pixels;
-            decodedInvalidPicture_->size = invalidPicture_->pixels.size();
-            decodedInvalidPicture_->bitmap = decodeBitmap(pictureShown(picture, *invalidPicture_, shown));
-        }
-        return *decodedInvalidPicture_;
+const PictureCache::Decoded& PictureCache::invalidPicture() {
+    static const Decoded kNothing;
+    if (!invalidPicture_) return kNothing;
+    // Made again when the sheet's bitmap changes.
+    const auto* pixels = reinterpret_cast<const uint8_t*>(invalidPicture_->pixels.data());
+    if (!decodedInvalidPicture_ || decodedInvalidPicture_->data != pixels ||
+        decodedInvalidPicture_->size != invalidPicture_->pixels.size()) {
+        Picture storage;
+        auto made = std::make_unique<Decoded>();
+        made->data = pixels;
+        made->size = invalidPicture_->pixels.size();
+        // At its own size: all the pictures that show it share it, at whatever size they are drawn.
+        decodeBitmap(pictureShown(Picture{}, *invalidPicture_, storage), {INT_MAX, INT_MAX}, made->pixels,
+                     made->decodedSize);
+        decodedInvalidPicture_ = std::move(made);
     }
-    std::unique_ptr<Decoded>& slot = pictures_.get(&picture, [] { return std::unique_ptr<Decoded>(); });
-    if (slot && slot->data == picture.data.data() && slot->size == picture.data.size()) return *slot;
-    slot = std::make_unique<Decoded>();
-    slot->data = picture.data.data();
-    slot->size = picture.data.size();
-    switch (picture.format) {
-    case PictureFormat::Wmf:
-    case PictureFormat::Emf: slot->metafile = enhancedMetafileOf(picture); break;
-    default: slot->bitmap = decodeBitmap(picture); break;
-    }
-    return *slot;
+    return *decodedInvalidPicture_;
+}
+
+const PictureCache::Decoded* PictureCache::decoded(const Picture& picture, PixelSize drawn) {
+    if (showsInvalidPicture(picture)) return nullptr;
+    const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
+    if (std::unique_ptr<Decoded>* held = pictures_.find(&picture);
+        held && (*held)->madeFrom(picture) && (metafile || (*held)->drawn == drawn))
+        return (*held)->shows() ? held->get() : nullptr;
+    auto made = std::make_unique<Decoded>();
+    made->data = picture.data.data();
+    made->size = picture.data.size();
+    made->drawn = drawn;
+    if (metafile)
+        made->metafile = enhancedMetafileOf(picture);
+    else
+        decodeBitmap(picture, drawn, made->pixels, made->decodedSize);
+    const size_t bytes = made->bytes();
+    const Decoded& kept = *pictures_.put(&picture, std::move(made), bytes);
+    return kept.shows() ? &kept : nullptr;
 }
 
 void PictureCache::draw(HDC dc, const Picture& picture, const RECT& bounds) {
     const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
     if (width <= 0 || height <= 0) return;
-    const Decoded& d = decoded(picture);
+    const Decoded* shown = decoded(picture, {width, height});
+    const Decoded& d = shown ? *shown : invalidPicture();
     if (d.metafile) {
         PlayEnhMetaFile(dc, d.metafile, &bounds);
-    } else if (d.bitmap) {  // decoded, so GDI+ is there
+    } else if (!d.pixels.empty()) {  // decoded, so GDI+ is there
+        Gdiplus::Bitmap bitmap(d.decodedSize.width, d.decodedSize.height, d.decodedSize.width * 4,
+                               PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(const_cast<uint32_t*>(d.pixels.data())));
         Gdiplus::Graphics graphics(dc);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        graphics.DrawImage(d.bitmap.get(), Gdiplus::Rect(bounds.left, bounds.top, width, height));
+        graphics.DrawImage(&bitmap, Gdiplus::Rect(bounds.left, bounds.top, width, height));
     }
 }
 

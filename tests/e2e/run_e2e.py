@@ -375,6 +375,8 @@ from accessibility_cases import ACCESSIBILITY_CASES  # noqa: E402  (read as assi
 CASES.update(ACCESSIBILITY_CASES)
 from trust_cases import TRUST_CASES  # noqa: E402  (planted DLLs, missing system DLLs)
 CASES.update(TRUST_CASES)
+from picture_cases import PICTURE_CASES  # noqa: E402  (pictures that cost far more than their bytes)
+CASES.update(PICTURE_CASES)
 from look_cases import LOOK_CASES  # noqa: E402  (the title's and the buttons' look, sampled)
 CASES.update(LOOK_CASES)
 

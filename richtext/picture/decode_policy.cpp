@@ -1,0 +1,29 @@
+#include "richtext/picture/decode_policy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jov::richtext {
+
+bool inflatesTooFar(PixelSize size, size_t fileBytes) {
+    if (size.width <= 0 || size.height <= 0) return false;
+    const int64_t pixels = size.pixels();
+    if (pixels <= kPixelsAlwaysDecoded) return false;
+    // Past 2^57 bytes the product would overflow; no such file fits in memory anyway.
+    return fileBytes < size_t(1) << 57 ? pixels > int64_t(fileBytes) * kPixelsPerFileByte : false;
+}
+
+PixelSize decodeSize(PixelSize intrinsic, PixelSize drawn, int64_t maxPixels) {
+    if (intrinsic.width <= 0 || intrinsic.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return {};
+    PixelSize size{std::min(intrinsic.width, drawn.width), std::min(intrinsic.height, drawn.height)};
+    maxPixels = std::max<int64_t>(maxPixels, 1);
+    if (size.pixels() <= maxPixels) return size;
+    const double scale = std::sqrt(double(maxPixels) / double(size.pixels()));
+    // Rounded down, so that the product stays within; a side raised to 1 holds the other to the bound.
+    int width = std::max(1, int(size.width * scale)), height = std::max(1, int(size.height * scale));
+    if (height == 1) width = int(std::min<int64_t>(width, maxPixels));
+    if (width == 1) height = int(std::min<int64_t>(height, maxPixels));
+    return {width, height};
+}
+
+}  // namespace jov::richtext
