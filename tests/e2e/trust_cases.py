@@ -4,19 +4,22 @@ that the system lacks costs the looks it gives, never the program. Run through r
 """
 import os
 import shutil
+import subprocess
 
-from wine_desktop import StandinLog, check, helper
+from wine_desktop import LauncherRun, StandinLog, check, helper
 
 GUIDE, EXIT = (113, 104), (113, 319)  # button centres in window coordinates
 GUIDE_READER = "PdfFiles\\FoxitReader\\Foxit Reader.exe"
 
 # The system DLLs outside Windows' KnownDLLs that the launcher loads itself: GDI+ and the visual
 # styles (delay-loaded) and windowscodecs (GDI+ decodes pictures with it). Wine is told to prefer a
-# native DLL of these names, as Windows does. Left out: msimg32, shcore and version, which Wine's own
-# uxtheme, shlwapi and kernel DLLs import by the plain search order, before or beside anything the
-# launcher does (Windows resolves its system DLLs' dependencies in System32); the import check keeps
-# them out of the launcher's import table, and it asks for shcore from System32 only.
+# native DLL of these names, as Windows does: none may load from the launcher's folder.
 PLANTED = ("gdiplus", "uxtheme", "windowscodecs")
+# Dependencies of system DLLs. Windows takes them from System32 (the launcher's load configuration
+# asks so), but Wine's own user32, shlwapi and uxtheme import some of them by the plain search order
+# before any program code runs (and Wine 8 ignores the load configuration): they may load from the
+# folder only where they do for a program that does nothing with the launcher's import table.
+DEPENDENCIES = ("msimg32", "shcore", "version")
 
 
 def overrides(names, mode):
@@ -33,20 +36,53 @@ def use_and_exit(case, medium, extra_env):
     check(run.is_shown(), "the launcher is gone after opening the guide")
     run.click(*EXIT)
     check(run.wait_for_exit() == 0, "the exit button did not end the launcher with code 0")
+    run.close()  # the prefix's server goes before the next run starts its own
+
+
+def plant(marker_dll, folder):
+    """The marker DLL under each name in `folder`; gives what tells the names that a run there loaded."""
+    for name in PLANTED + DEPENDENCIES:
+        shutil.copy(marker_dll, os.path.join(folder, f"{name}.dll"))
+    return lambda: {entry[:-len(".loaded")] for entry in os.listdir(folder) if entry.endswith(".loaded")}
+
+
+def imported_dlls(exe):
+    headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True, check=True)
+    return sorted({line.split(":", 1)[1].strip().lower() for line in headers.stdout.splitlines()
+                   if line.strip().startswith("DLL Name:")})
 
 
 def case_planted_dlls(case):
-    """A marker DLL under each name beside the launcher, native DLLs preferred: none is loaded, and
-    the launcher shows, opens the guide and exits as usual."""
-    planted = helper(case, "planted.dll")
+    """A marker DLL under each name beside the launcher, native DLLs preferred: none that the launcher
+    loads itself is loaded, no dependency that Wine does not load for a program that does nothing,
+    and the launcher shows, opens the guide and exits as usual."""
+    marker_dll = helper(case, "planted.dll")
+    idle = helper(case, "idle_imports.exe")
+    check(imported_dlls(idle) == imported_dlls(case.args.launcher),
+          f"idle_imports.exe imports {imported_dlls(idle)}, the launcher {imported_dlls(case.args.launcher)}")
+    env = overrides(PLANTED + DEPENDENCIES, "n,b")
     medium = case.medium()
-    for name in PLANTED:
-        shutil.copy(planted, os.path.join(medium, f"{name}.dll"))
+    loaded = plant(marker_dll, medium)
     try:
-        use_and_exit(case, medium, overrides(PLANTED, "n,b"))
+        use_and_exit(case, medium, env)
     finally:  # a planted DLL may be why the launcher did not work: say so either way
-        loaded = sorted(entry[:-len(".loaded")] for entry in os.listdir(medium) if entry.endswith(".loaded"))
-        check(not loaded, "planted DLL(s) loaded from the launcher's folder: " + ", ".join(loaded))
+        by_launcher = loaded()
+        check(not by_launcher & set(PLANTED), "planted DLL(s) loaded from the launcher's folder: " +
+              ", ".join(sorted(by_launcher & set(PLANTED))))
+
+    baseline_folder = os.path.join(case.temp, "idle")
+    os.makedirs(baseline_folder)
+    shutil.copy(idle, os.path.join(baseline_folder, "JOV10S.exe"))
+    loaded_by_wine = plant(marker_dll, baseline_folder)
+    run = LauncherRun(case.display, case.args.prefix, os.path.join(baseline_folder, "JOV10S.exe"), baseline_folder,
+                      os.path.join(case.artifacts, "wine.log"), extra_env=env)
+    case.runs.append(run)
+    check(run.wait_for_exit(60) == 0, "the program that does nothing did not end with code 0")
+    run.close()
+    by_wine = loaded_by_wine()
+    print(f"loaded from the folder: by the launcher {sorted(by_launcher)}, by Wine itself {sorted(by_wine)}")
+    check(by_launcher <= by_wine, "planted DLL(s) loaded from the launcher's folder that Wine itself does not load: " +
+          ", ".join(sorted(by_launcher - by_wine)))
 
 
 def case_missing_system_dlls(case):

@@ -65,7 +65,7 @@ def wine_environment(prefix, display=None):
 
 
 # The helper programs of these tests (tests/e2e/win/), which the win64 build makes into its e2e/ folder.
-HELPERS = ("accessibility_probe.exe", "gdi_probe.exe", "planted.dll", "show_command_starter.exe",
+HELPERS = ("accessibility_probe.exe", "gdi_probe.exe", "idle_imports.exe", "planted.dll", "show_command_starter.exe",
            "system_colours.exe", "throwing_window.exe", "view_box_reader.exe", "view_clipboard_holder.exe")
 
 

@@ -66,5 +66,17 @@ TEST_F(IntroductionLoader, MissingEmptyAndBrokenFiles) {
     EXPECT_EQ(allText(doc), "kept and this");
 }
 
+TEST_F(IntroductionLoader, AFileOverTheCapIsNotRead) {
+    // Sparse files of zeros: the cap's bytes are read, one byte more is refused and appends nothing.
+    write("");
+    std::filesystem::resize_file(folder / "gioithieu.rtf", kMaxIntroductionBytes);
+    EXPECT_TRUE(append().fileRead);
+    std::filesystem::resize_file(folder / "gioithieu.rtf", kMaxIntroductionBytes + 1);
+    doc = Document();
+    AppendResult over = append();
+    EXPECT_FALSE(over.fileRead);
+    EXPECT_TRUE(doc.empty());
+}
+
 }  // namespace
 }  // namespace jov::intro

@@ -2,6 +2,7 @@
 """Builds build/win32/JOV10S.exe twice from this source, copied into two folders of different
 paths, with no compiler cache, and compares the two programs byte for byte. The program is read
 from a disc: it must also stay within its budget of 400 KiB, which keeps it from growing unnoticed.
+Its headers pass scripts/check_imports.sh (kind, large address aware, load configuration, imports).
 
   reproducible_build.py SOURCE_DIR
 """
@@ -46,6 +47,10 @@ def main(source):
     names = source_files(source)
     with tempfile.TemporaryDirectory(prefix="jov-repro-") as temp:
         first = build(source, names, os.path.join(temp, "a"))
+        checked = subprocess.run(["bash", os.path.join(source, "scripts", "check_imports.sh"), "win32",
+                                  os.path.join(temp, "a", "build", "win32", "JOV10S.exe")])
+        if checked.returncode != 0:
+            return 1
         second = build(source, names, os.path.join(temp, "elsewhere", "with a longer path"))
     for label, data in (("first", first), ("second", second)):
         print(f"{label}: {len(data)} bytes, sha256 {hashlib.sha256(data).hexdigest()}")
