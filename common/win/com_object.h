@@ -3,11 +3,39 @@
 // of other processes reach them through COM's proxies, which call in on that thread.
 #pragma once
 #include <windows.h>
+#include <ole2.h>
 #include <oleauto.h>
 
 #include <string_view>
+#include <type_traits>
 
 namespace jov::win {
+
+// Runs the body of a COM method and returns its result. No exception may leave a COM method: it
+// would unwind into the caller's frames (RPC's, for a client in another process), which ends the
+// process. Out of memory gives E_OUTOFMEMORY, any other exception E_FAIL.
+HRESULT runGuarded(HRESULT (*call)(void*), void* body) noexcept;
+template <class Body>
+HRESULT guarded(Body&& body) noexcept {
+    using Type = std::remove_reference_t<Body>;
+    return runGuarded([](void* self) -> HRESULT { return (*static_cast<Type*>(self))(); }, &body);
+}
+
+// OLE for the scope, on top of the thread's COM apartment: OleUninitialize at its end when
+// OleInitialize succeeded.
+class OleScope {
+public:
+    OleScope() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+    ~OleScope() {
+        if (initialized_) OleUninitialize();
+    }
+    OleScope(const OleScope&) = delete;
+    OleScope& operator=(const OleScope&) = delete;
+    explicit operator bool() const { return initialized_; }
+
+private:
+    bool initialized_;
+};
 
 // QueryInterface's answer: `found` (the object as the interface asked for, or null) into *out,
 // with a reference for the caller.

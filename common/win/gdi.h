@@ -17,6 +17,12 @@ struct GdiDeleter {
 template <class Handle>
 using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiDeleter>;
 
+// An enhanced metafile, deleted unless handed on (release(): to the clipboard, which then owns it).
+struct EnhMetafileDeleter {
+    void operator()(HENHMETAFILE metafile) const { DeleteEnhMetaFile(metafile); }
+};
+using EnhMetafile = std::unique_ptr<std::remove_pointer_t<HENHMETAFILE>, EnhMetafileDeleter>;
+
 // An object selected into a DC for a scope; the DC's previous one comes back at its end.
 class SelectedObject {
 public:

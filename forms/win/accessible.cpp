@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <utility>
+
 #include "common/win/com_object.h"
 #include "common/win/system_library.h"
 #include "forms/win/control.h"
@@ -65,8 +67,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
         *parent = nullptr;
-        IAccessible* standard = standardObject();
-        return standard ? standard->get_accParent(parent) : connectedOr(S_FALSE);
+        return win::guarded([&] {
+            IAccessible* standard = standardObject();
+            return standard ? standard->get_accParent(parent) : connectedOr(S_FALSE);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
@@ -79,14 +83,11 @@ public:
         return connectedOr(E_INVALIDARG);
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        return result == S_OK ? giveString(facts.name, name) : result;
+        return withFacts(child, [&](const AccessibleFacts& facts) { return giveString(facts.name, name); });
     }
+    // A whole document's text, perhaps: out of memory is an answer, not the end of the program.
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        return result == S_OK ? giveString(control_->accessibleValue(), value) : result;
+        return withFacts(child, [&](const AccessibleFacts&) { return giveString(control_->accessibleValue(), value); });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         return noString(child, description);
@@ -94,24 +95,23 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         role->vt = VT_EMPTY;
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        if (result == S_OK) win::setLong(*role, facts.role);
-        return result;
+        return withFacts(child, [&](const AccessibleFacts& facts) {
+            win::setLong(*role, facts.role);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
         state->vt = VT_EMPTY;
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        if (result != S_OK) return result;
-        long flags = facts.state;
-        if (control_->isTabStop()) flags |= STATE_SYSTEM_FOCUSABLE;
-        if (GetFocus() == window_) flags |= STATE_SYSTEM_FOCUSED;
-        if (!IsWindowEnabled(window_)) flags |= STATE_SYSTEM_UNAVAILABLE;
-        if (!IsWindowVisible(window_)) flags |= STATE_SYSTEM_INVISIBLE;
-        win::setLong(*state, flags);
-        return S_OK;
+        return withFacts(child, [&](const AccessibleFacts& facts) {
+            long flags = facts.state;
+            if (control_->isTabStop()) flags |= STATE_SYSTEM_FOCUSABLE;
+            if (GetFocus() == window_) flags |= STATE_SYSTEM_FOCUSED;
+            if (!IsWindowEnabled(window_)) flags |= STATE_SYSTEM_UNAVAILABLE;
+            if (!IsWindowVisible(window_)) flags |= STATE_SYSTEM_INVISIBLE;
+            win::setLong(*state, flags);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return noString(child, help); }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
@@ -135,16 +135,16 @@ public:
         return connectedOr(S_FALSE);  // no selectable children
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        return result == S_OK ? giveString(facts.defaultAction, action) : result;
+        return withFacts(child, [&](const AccessibleFacts& facts) { return giveString(facts.defaultAction, action); });
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
         if (!isSelf(child)) return E_INVALIDARG;
-        if (!control_) return RPC_E_DISCONNECTED;
-        if (!(flags & SELFLAG_TAKEFOCUS) || !control_->isTabStop()) return S_FALSE;
-        SetFocus(window_);
-        return S_OK;
+        return win::guarded([&] {
+            if (!control_) return RPC_E_DISCONNECTED;
+            if (!(flags & SELFLAG_TAKEFOCUS) || !control_->isTabStop()) return S_FALSE;
+            SetFocus(window_);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
@@ -162,8 +162,10 @@ public:
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
         if (!end) return E_POINTER;
         end->vt = VT_EMPTY;
-        IAccessible* standard = standardObject();
-        return standard ? standard->accNavigate(direction, start, end) : connectedOr(S_FALSE);
+        return win::guarded([&] {
+            IAccessible* standard = standardObject();
+            return standard ? standard->accNavigate(direction, start, end) : connectedOr(S_FALSE);
+        });
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
@@ -176,11 +178,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        AccessibleFacts facts;
-        const HRESULT result = describe(child, facts);
-        if (result != S_OK) return result;
-        if (facts.defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-        return PostMessageW(window_, kAccessibleDefaultAction, 0, 0) ? S_OK : E_FAIL;
+        return withFacts(child, [&](const AccessibleFacts& facts) {
+            if (facts.defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+            return PostMessageW(window_, kAccessibleDefaultAction, 0, 0) ? S_OK : E_FAIL;
+        });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -196,10 +197,15 @@ private:
 
     HRESULT connectedOr(HRESULT result) const { return control_ ? result : RPC_E_DISCONNECTED; }
 
-    HRESULT describe(const VARIANT& child, AccessibleFacts& facts) const {
+    // `act(facts)` with the control's facts, guarded: what the control tells may be large.
+    template <class Act>
+    HRESULT withFacts(const VARIANT& child, Act&& act) const {
         if (!isSelf(child)) return E_INVALIDARG;
-        if (!control_) return RPC_E_DISCONNECTED;
-        return control_->describeAccessible(facts) ? S_OK : E_FAIL;
+        return win::guarded([&] {
+            AccessibleFacts facts;
+            if (!control_) return RPC_E_DISCONNECTED;
+            return control_->describeAccessible(facts) ? act(std::as_const(facts)) : E_FAIL;
+        });
     }
 
     HRESULT noString(const VARIANT& child, BSTR* out) const {

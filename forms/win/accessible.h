@@ -3,6 +3,8 @@
 // the first request; it gives the control's name, role, state, value and default action, and leaves
 // parent, navigation, hit-testing and location to the system's standard object of the window. The
 // object outlives the control when a client still holds it: the control disconnects it when it goes.
+// Its methods run guarded (win::guarded): an exception, out of memory while copying a document's
+// text say, becomes the call's error and never crosses into the client's call.
 //
 // oleacc.dll is not one of Windows' known DLLs, so it is loaded from the system folder at run time
 // and never through the import table (the program must not load a DLL from the medium).

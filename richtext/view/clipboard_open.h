@@ -1,6 +1,8 @@
 // How the copy command opens the clipboard for writing, without the platform: another program may
 // hold it for a moment, so the opening is tried up to kClipboardOpenAttempts times, the n-th failed
 // attempt followed by a pause of n * kClipboardPauseStepMs (250, 500, 750, 1000 ms: 2.5 s at most).
+// The opening before it, for emptying the clipboard, is tried once: when it fails the copy fails at
+// once, before anything on the clipboard has changed.
 #pragma once
 #include <string>
 #include <string_view>

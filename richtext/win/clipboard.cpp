@@ -93,22 +93,23 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
     std::vector<ClipboardItem> items;
 
     items.push_back(
-        {RegisterClipboardFormatW(kRichViewClipboardFormat), rvfClipboardBlock(document, part, sheet)});
+        {RegisterClipboardFormatW(kRichViewClipboardFormat), rvfClipboardBlock(document, part, sheet), {}});
 
     if (const Picture* entry = onlyPicture(document, range)) {
         Picture invalidPicture;
         const Picture* picture = &pictureShown(*entry, sheet.invalidPicture, invalidPicture);
         if (picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf) {
-            if (const HENHMETAFILE metafile = enhancedMetafileOf(*picture)) items.push_back({CF_ENHMETAFILE, {}, metafile});
+            if (win::EnhMetafile metafile{enhancedMetafileOf(*picture)})
+                items.push_back({CF_ENHMETAFILE, {}, std::move(metafile)});
         } else if (std::string dib = dibOf(*picture); !dib.empty()) {
-            items.push_back({CF_DIB, std::move(dib)});
+            items.push_back({CF_DIB, std::move(dib), {}});
         }
     } else {
-        items.push_back({CF_UNICODETEXT, unicodeClipboardText(document, part, &sheet)});
+        items.push_back({CF_UNICODETEXT, unicodeClipboardText(document, part, &sheet), {}});
     }
 
     items.push_back(
-        {RegisterClipboardFormatW(kRtfClipboardFormat), rtfClipboardText(document, part, sheet, &colors)});
+        {RegisterClipboardFormatW(kRtfClipboardFormat), rtfClipboardText(document, part, sheet, &colors), {}});
     return items;
 }
 
@@ -127,7 +128,7 @@ namespace {
 // Hands one item to the open clipboard, which then owns its memory.
 void put(ClipboardItem& item) {
     if (item.metafile) {
-        if (SetClipboardData(item.format, item.metafile)) item.metafile = nullptr;
+        if (SetClipboardData(item.format, item.metafile.get())) static_cast<void>(item.metafile.release());
         return;
     }
     const HGLOBAL memory = globalCopy(item.bytes);
@@ -140,13 +141,6 @@ void copyToClipboard(HWND owner, const Document& document, const DocRange& range
                      const ColorResolver& colors) {
     // Made before the clipboard is opened, so that it stays open only briefly.
     std::vector<ClipboardItem> items = selectionFormats(document, range, sheet, colors);
-    struct MetafileGuard {
-        std::vector<ClipboardItem>& items;
-        ~MetafileGuard() {
-            for (ClipboardItem& item : items)
-                if (item.metafile) DeleteEnhMetaFile(item.metafile);
-        }
-    } guard{items};
 
     if (!OpenClipboard(owner)) throwCannotOpen();
     EmptyClipboard();

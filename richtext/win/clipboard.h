@@ -1,8 +1,9 @@
 // The view's copy command on the Windows clipboard. The selection goes out in three formats, in
 // this order: our "RichView Format" block (a 4-byte little-endian length, then the bytes), Unicode
 // text (or, for a selection that is exactly one picture, the picture as a DIB or an enhanced
-// metafile), and "Rich Text Format". The clipboard is emptied first; a busy clipboard is asked
-// again for writing up to 5 times, after pauses of 250, 500, 750 and 1000 ms.
+// metafile), and "Rich Text Format". The clipboard is emptied first, and a copy fails at once when
+// it cannot be opened for that; a busy clipboard is then asked again for writing up to 5 times,
+// after pauses of 250, 500, 750 and 1000 ms.
 #pragma once
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/color.h"
+#include "common/win/gdi.h"
 #include "richtext/document/document.h"
 #include "richtext/selection/position.h"
 #include "richtext/style/style_sheet.h"
@@ -20,11 +22,11 @@ constexpr wchar_t kRichViewClipboardFormat[] = L"RichView Format";
 constexpr wchar_t kRtfClipboardFormat[] = L"Rich Text Format";
 
 // One format of a selection as it goes to the clipboard or into a drag: bytes for global memory,
-// or an enhanced metafile (CF_ENHMETAFILE), which the holder deletes unless it has handed it on.
+// or an enhanced metafile (CF_ENHMETAFILE), deleted with the item unless handed on.
 struct ClipboardItem {
     UINT format = 0;
     std::string bytes;
-    HENHMETAFILE metafile = nullptr;
+    win::EnhMetafile metafile;
 };
 
 // The formats of `range` of `document`, in the order they are offered.

@@ -3,41 +3,21 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <vector>
 
+#include "common/win/com_object.h"
 #include "richtext/win/clipboard.h"
 
 namespace jov::richtext {
 namespace {
 
 // The selection's formats as an IDataObject; every format is global memory (TYMED_HGLOBAL).
-class SelectionData final : public IDataObject {
+class SelectionData final : public win::ComObject<SelectionData, IDataObject> {
 public:
     explicit SelectionData(std::vector<ClipboardItem> items) {
-        for (ClipboardItem& item : items) {
-            if (item.metafile) {
-                DeleteEnhMetaFile(item.metafile);  // metafiles do not travel in global memory
-                continue;
-            }
-            items_.push_back(std::move(item));
-        }
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        for (ClipboardItem& item : items)
+            if (!item.metafile) items_.push_back(std::move(item));  // metafiles do not travel in global memory
     }
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
@@ -60,10 +40,12 @@ public:
     HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
         if (direction != DATADIR_GET) return E_NOTIMPL;
-        std::vector<FORMATETC> list;
-        for (const ClipboardItem& item : items_)
-            list.push_back(FORMATETC{CLIPFORMAT(item.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-        return SHCreateStdEnumFmtEtc(UINT(list.size()), list.data(), formats);
+        return win::guarded([&] {
+            std::vector<FORMATETC> list;
+            for (const ClipboardItem& item : items_)
+                list.push_back(FORMATETC{CLIPFORMAT(item.format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+            return SHCreateStdEnumFmtEtc(UINT(list.size()), list.data(), formats);
+        });
     }
     HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
         return OLE_E_ADVISENOTSUPPORTED;
@@ -72,7 +54,10 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
+    friend ComObject;
     ~SelectionData() = default;
+
+    void* interfaceFor(REFIID iid) { return IsEqualIID(iid, IID_IDataObject) ? static_cast<IDataObject*>(this) : nullptr; }
 
     const ClipboardItem* find(const FORMATETC& format) const {
         if (!(format.tymed & TYMED_HGLOBAL) || format.dwAspect != DVASPECT_CONTENT) return nullptr;
@@ -81,46 +66,41 @@ private:
         return nullptr;
     }
 
-    ULONG references_ = 1;
     std::vector<ClipboardItem> items_;
 };
 
-class SelectionDropSource final : public IDropSource {
+class SelectionDropSource final : public win::ComObject<SelectionDropSource, IDropSource> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
-            *object = static_cast<IDropSource*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the stack for the length of the drag.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
         if (escapePressed) return DRAGDROP_S_CANCEL;
         if (!(keyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    friend ComObject;
+    ~SelectionDropSource() = default;
+
+    void* interfaceFor(REFIID iid) { return IsEqualIID(iid, IID_IDropSource) ? static_cast<IDropSource*>(this) : nullptr; }
 };
+
+// The object made with its one reference, released at the end of the scope.
+template <class Object>
+using Made = std::unique_ptr<Object, decltype([](Object* object) { object->Release(); })>;
 
 }  // namespace
 
 void dragSelectionOut(const Document& document, const DocRange& range, const StyleSheet& sheet,
                       const ColorResolver& colors) {
-    // Drag and drop needs OLE on top of the thread's COM apartment; the count is ours to give back.
-    const HRESULT ole = OleInitialize(nullptr);
-    if (FAILED(ole)) return;
-    auto* data = new SelectionData(selectionFormats(document, range, sheet, colors));
-    SelectionDropSource source;
+    // Drag and drop needs OLE on top of the thread's COM apartment; the count is ours to give back,
+    // also when making the formats throws.
+    const win::OleScope ole;
+    if (!ole) return;
+    const Made<SelectionData> data(new SelectionData(selectionFormats(document, range, sheet, colors)));
+    const Made<SelectionDropSource> source(new SelectionDropSource);
     DWORD effect = DROPEFFECT_NONE;
-    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
-    data->Release();
-    OleUninitialize();
+    DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY, &effect);
 }
 
 }  // namespace jov::richtext

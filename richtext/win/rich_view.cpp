@@ -99,7 +99,7 @@ RichView::RichView(RichViewHost& host, const HWND& window, std::wstring accessib
     : host_(host), window_(window), accessibleName_(std::move(accessibleName)) {}
 
 RichView::~RichView() {
-    disconnectUia(uiaProvider_);
+    disconnectUia(hwnd(), uiaProvider_);
     if (hwnd()) KillTimer(hwnd(), kAutoScrollTimer);
     if (theme_) CloseThemeData(static_cast<HTHEME>(theme_));
 }
@@ -140,7 +140,7 @@ ViewController& RichView::controller() {
 }
 
 void RichView::clear() {
-    accessibleText_.reset();
+    accessible_.documentChanged();
     document_.clear();
     pictures_.clear();
     controller().setDocument(&document_);
@@ -148,7 +148,7 @@ void RichView::clear() {
 }
 
 void RichView::format() {
-    accessibleText_.reset();
+    accessible_.documentChanged();
     pictures_.clear();
     apply(controller().relayout());
 }
@@ -165,6 +165,7 @@ void RichView::onSize() {
                     std::max(0L, (window.bottom - window.top) - (frame.bottom - frame.top))};
     if (size.cx == fullSize_.cx && size.cy == fullSize_.cy) return;  // a scroll bar came or went
     fullSize_ = size;
+    accessible_.layoutChanged();
     if (controller_) apply(controller_->setClientSize(int(size.cx), int(size.cy)));
 }
 
@@ -351,7 +352,7 @@ LRESULT RichView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;  // the MSAA object (Control)
     case WM_DESTROY:
         KillTimer(hwnd(), kAutoScrollTimer);
-        disconnectUia(uiaProvider_);
+        disconnectUia(hwnd(), uiaProvider_);
         break;
     default:
         break;

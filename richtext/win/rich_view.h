@@ -64,10 +64,10 @@ public:
     // document's text (richtext/win/rich_view_accessibility.cpp).
     std::wstring accessibleValue() const;
     // What UI Automation's Text pattern reads (richtext/win/rich_view_uia.h): the text's ranges over
-    // the layout as it is now, the selection's span, the offset under a client point, and where the
+    // the layout as it is now (made once per layout), the selection's span, the offset under a client point, and where the
     // document's (0, 0) lies in client pixels.
     const std::wstring& accessibleName() const { return accessibleName_; }
-    TextRanges textRanges();
+    const TextRanges& textRanges();
     TextSpan selectedSpan();
     size_t textOffsetAt(Point client);
     Point documentOrigin();
@@ -108,7 +108,7 @@ private:
     POINT pressPoint_{};
 
     std::wstring accessibleName_;
-    mutable std::unique_ptr<AccessibleText> accessibleText_;  // made when a client asks, dropped on change
+    mutable AccessibleLayout accessible_;  // made when a client asks, dropped on change
     int caretHeight_ = 0;  // of the system caret while the view has one
     Selection reportedSelection_;
     ViewUiaProvider* uiaProvider_ = nullptr;  // made on the first UI Automation request

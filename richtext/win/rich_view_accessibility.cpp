@@ -12,16 +12,13 @@ constexpr DWORD kEventObjectTextSelectionChanged = 0x8014;  // EVENT_OBJECT_TEXT
 
 }  // namespace
 
-const AccessibleText& RichView::accessibleText() const {
-    if (!accessibleText_) accessibleText_ = std::make_unique<AccessibleText>(document_);
-    return *accessibleText_;
-}
+const AccessibleText& RichView::accessibleText() const { return accessible_.text(document_); }
 
 std::wstring RichView::accessibleValue() const { return win::toWide(accessibleText().text()); }
 
-TextRanges RichView::textRanges() {
+const TextRanges& RichView::textRanges() {
     ViewController& view = controller();
-    return TextRanges(accessibleText(), view.layouter(), view.displayList());
+    return accessible_.ranges(document_, view.layouter(), view.displayList());
 }
 
 TextSpan RichView::selectedSpan() { return accessibleText().spanOf(controller().selectionRange()); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,12 @@ struct UiaFunctions {
     using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
     using RaiseEvent = HRESULT(WINAPI*)(IRawElementProviderSimple*, int);
     using NotSupported = HRESULT(WINAPI*)(IUnknown**);
+    using Disconnect = HRESULT(WINAPI*)(IRawElementProviderSimple*);
     ReturnProvider returnProvider;
     HostProvider hostProvider;
     RaiseEvent raiseEvent;
     NotSupported notSupported;
+    Disconnect disconnect;  // Windows 8 and later
 };
 
 // Looked up on the first request; uiautomationcore.dll is no known DLL, so from the system folder only.
@@ -90,16 +93,17 @@ const UiaFunctions& uia() {
         win::systemFunction<UiaFunctions::ReturnProvider>(kDll, "UiaReturnRawElementProvider"),
         win::systemFunction<UiaFunctions::HostProvider>(kDll, "UiaHostProviderFromHwnd"),
         win::systemFunction<UiaFunctions::RaiseEvent>(kDll, "UiaRaiseAutomationEvent"),
-        win::systemFunction<UiaFunctions::NotSupported>(kDll, "UiaGetReservedNotSupportedValue")};
+        win::systemFunction<UiaFunctions::NotSupported>(kDll, "UiaGetReservedNotSupportedValue"),
+        win::systemFunction<UiaFunctions::Disconnect>(kDll, "UiaDisconnectProvider")};
     return functions;
 }
-
-bool validUnit(int unit) { return unit >= int(TextUnit::Character) && unit <= int(TextUnit::Document); }
 
 }  // namespace
 
 class ViewTextRange;
 
+// Every method runs guarded (win::guarded): a client's call must not end the program, whatever it
+// asks of a large document.
 class ViewUiaProvider final : public win::ComObject<ViewUiaProvider, IRawElementProviderSimple, ITextProviderUia> {
 public:
     explicit ViewUiaProvider(RichView& view) : view_(&view) {}
@@ -126,37 +130,38 @@ public:
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* out) override {
         if (!out) return E_POINTER;
         VariantInit(out);
-        if (!view_) return kNotAvailable;
-        switch (property) {
-        case kControlType:
-            win::setLong(*out, kDocumentControl);
-            break;
-        case kName:
-            win::setString(*out, view_->accessibleName());
-            break;
-        case kHasKeyboardFocus:
-        case kIsKeyboardFocusable:
-        case kIsTextPatternAvailable:
-            win::setBool(*out, property != kHasKeyboardFocus || GetFocus() == view_->hwnd());
-            break;
-        default:
-            break;
-        }
-        return S_OK;
+        return withView([&](RichView& view) {
+            switch (property) {
+            case kControlType:
+                win::setLong(*out, kDocumentControl);
+                break;
+            case kName:
+                win::setString(*out, view.accessibleName());
+                break;
+            case kHasKeyboardFocus:
+            case kIsKeyboardFocusable:
+            case kIsTextPatternAvailable:
+                win::setBool(*out, property != kHasKeyboardFocus || GetFocus() == view.hwnd());
+                break;
+            default:
+                break;
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!view_) return kNotAvailable;
-        return uia().hostProvider ? uia().hostProvider(view_->hwnd(), out) : S_OK;
+        return withView([&](RichView& view) { return uia().hostProvider ? uia().hostProvider(view.hwnd(), out) : S_OK; });
     }
 
     // ITextProvider
     HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** out) override {
-        return rangesOut(out, [this] { return view_->selectedSpan(); });
+        return rangesOut(out, [](RichView& view) { return view.selectedSpan(); });
     }
+    // The lines the client area shows.
     HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** out) override {
-        return rangesOut(out, [this] { return view_->textRanges().document(); });
+        return rangesOut(out, [](RichView& view) { return view.textRanges().visible(shownBand(view)); });
     }
     HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple*, ITextRangeProviderUia** out) override {
         if (out) *out = nullptr;
@@ -165,24 +170,41 @@ public:
     HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPointValue point, ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!view_) return kNotAvailable;
-        POINT client{LONG(point.x), LONG(point.y)};
-        ScreenToClient(view_->hwnd(), &client);
-        const size_t at = view_->textOffsetAt({client.x, client.y});
-        *out = range({at, at});
-        return *out ? S_OK : E_OUTOFMEMORY;
+        if (!isScreenPoint(point.x, point.y)) return E_INVALIDARG;
+        return withView([&](RichView& view) {
+            POINT client{LONG(point.x), LONG(point.y)};
+            ScreenToClient(view.hwnd(), &client);
+            const size_t at = view.textOffsetAt({client.x, client.y});
+            return rangeOut(TextSpan{at, at}, out);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!view_) return kNotAvailable;
-        *out = range(view_->textRanges().document());
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return withView([&](RichView& view) { return rangeOut(view.textRanges().document(), out); });
     }
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* out) override {
         if (!out) return E_POINTER;
         *out = kSupportedTextSelectionSingle;
         return S_OK;
+    }
+
+    // A new range of this view into *out.
+    HRESULT rangeOut(TextSpan span, ITextRangeProviderUia** out) {
+        *out = range(span);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    // `act(view)`, guarded, while the view is there.
+    template <class Act>
+    HRESULT withView(Act&& act) {
+        return win::guarded([&] { return view_ ? act(*view_) : kNotAvailable; });
+    }
+    // The part of the document the client area shows, in document coordinates.
+    static Band shownBand(RichView& view) {
+        RECT client{};
+        GetClientRect(view.hwnd(), &client);
+        const int64_t top = -int64_t(view.documentOrigin().y);
+        return {top + client.top, top + client.bottom};
     }
 
 private:
@@ -198,12 +220,13 @@ private:
     HRESULT rangesOut(SAFEARRAY** out, SpanOf spanOf) {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!view_) return kNotAvailable;
-        ITextRangeProviderUia* one = range(spanOf());
-        if (!one) return E_OUTOFMEMORY;
-        *out = win::vectorOf(VT_UNKNOWN, 1, [one](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, one); });
-        one->Release();
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return withView([&](RichView& view) {
+            ITextRangeProviderUia* one = range(spanOf(view));
+            if (!one) return E_OUTOFMEMORY;
+            *out = win::vectorOf(VT_UNKNOWN, 1, [one](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, one); });
+            one->Release();
+            return *out ? S_OK : E_OUTOFMEMORY;
+        });
     }
 
     RichView* view_;
@@ -216,11 +239,11 @@ public:
 
     HRESULT STDMETHODCALLTYPE Clone(ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
-        *out = owner_.range(span_);
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return owner_.rangeOut(span_, out);
     }
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProviderUia* range, BOOL* out) override {
         if (!out) return E_POINTER;
+        *out = FALSE;
         const ViewTextRange* other = ours(range);
         if (!other) return E_INVALIDARG;
         *out = other->span_ == span_;
@@ -229,17 +252,19 @@ public:
     HRESULT STDMETHODCALLTYPE CompareEndpoints(int endpoint, ITextRangeProviderUia* target, int targetEndpoint,
                                                int* out) override {
         if (!out) return E_POINTER;
+        *out = 0;
         const ViewTextRange* other = ours(target);
-        if (!other) return E_INVALIDARG;
+        if (!other || !isEndpoint(endpoint) || !isEndpoint(targetEndpoint)) return E_INVALIDARG;
         const size_t mine = pointOf(span_, endpoint), theirs = pointOf(other->span_, targetEndpoint);
         *out = mine < theirs ? -1 : mine > theirs ? 1 : 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(int unit) override {
-        if (!validUnit(unit)) return E_INVALIDARG;
-        if (!owner_.view()) return kNotAvailable;
-        span_ = owner_.view()->textRanges().enclosing(span_.start, TextUnit(unit));
-        return S_OK;
+        if (!isTextUnit(unit)) return E_INVALIDARG;
+        return withRanges([&](const TextRanges& ranges) {
+            span_ = ranges.enclosing(span_.start, TextUnit(unit));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE FindAttribute(int, VARIANT, BOOL, ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
@@ -250,18 +275,12 @@ public:
                                        ITextRangeProviderUia** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!owner_.view()) return kNotAvailable;
         if (!text || !*text) return E_INVALIDARG;
-        const std::u16string_view within = owner_.view()->textRanges().textOf(span_);
-        std::wstring haystack(within.begin(), within.end()), needle(text, SysStringLen(text));
-        if (ignoreCase) {
-            CharLowerBuffW(haystack.data(), DWORD(haystack.size()));
-            CharLowerBuffW(needle.data(), DWORD(needle.size()));
-        }
-        const size_t found = backward ? haystack.rfind(needle) : haystack.find(needle);
-        if (found == std::wstring::npos) return S_OK;
-        *out = owner_.range({span_.start + found, span_.start + found + needle.size()});
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return withRanges([&](const TextRanges& ranges) {
+            const std::u16string_view needle(reinterpret_cast<const char16_t*>(text), SysStringLen(text));
+            const std::optional<TextSpan> found = ranges.find(span_, needle, backward, ignoreCase ? lowerCase : nullptr);
+            return found ? owner_.rangeOut(*found, out) : S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetAttributeValue(int, VARIANT* out) override {
         if (!out) return E_POINTER;
@@ -269,27 +288,28 @@ public:
         if (uia().notSupported && SUCCEEDED(uia().notSupported(&out->punkVal))) out->vt = VT_UNKNOWN;
         return S_OK;
     }
+    // Screen rectangles of the lines shown in the client area, as left, top, width, height.
     HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        RichView* view = owner_.view();
-        if (!view) return kNotAvailable;
-        // Screen rectangles of the lines shown in the client area, as left, top, width, height.
-        const Point origin = view->documentOrigin();
-        RECT client{};
-        GetClientRect(view->hwnd(), &client);
-        std::vector<double> values;
-        for (const Rect& line : view->textRanges().boundsOf(span_)) {
-            const Rect at = line.offset(origin.x, origin.y);
-            RECT shown{}, bounds{at.left, at.top, at.right, at.bottom};
-            if (!IntersectRect(&shown, &bounds, &client)) continue;
-            MapWindowPoints(view->hwnd(), nullptr, reinterpret_cast<POINT*>(&shown), 2);
-            values.insert(values.end(), {double(shown.left), double(shown.top), double(shown.right - shown.left),
-                                         double(shown.bottom - shown.top)});
-        }
-        *out = win::vectorOf(VT_R8, LONG(values.size()),
-                        [&values](SAFEARRAY* array, LONG i) { SafeArrayPutElement(array, &i, &values[size_t(i)]); });
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return owner_.withView([&](RichView& view) {
+            const Point origin = view.documentOrigin();
+            RECT client{};
+            GetClientRect(view.hwnd(), &client);
+            std::vector<double> values;
+            for (const Rect& line : view.textRanges().boundsOf(span_, ViewUiaProvider::shownBand(view))) {
+                const Rect at = line.offset(origin.x, origin.y);
+                RECT shown{}, bounds{at.left, at.top, at.right, at.bottom};
+                if (!IntersectRect(&shown, &bounds, &client)) continue;
+                MapWindowPoints(view.hwnd(), nullptr, reinterpret_cast<POINT*>(&shown), 2);
+                values.insert(values.end(), {double(shown.left), double(shown.top), double(shown.right - shown.left),
+                                             double(shown.bottom - shown.top)});
+            }
+            *out = win::vectorOf(VT_R8, LONG(values.size()), [&values](SAFEARRAY* array, LONG i) {
+                SafeArrayPutElement(array, &i, &values[size_t(i)]);
+            });
+            return *out ? S_OK : E_OUTOFMEMORY;
+        });
     }
     HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** out) override {
         if (!out) return E_POINTER;
@@ -300,32 +320,36 @@ public:
     HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!owner_.view()) return kNotAvailable;
-        std::u16string_view text = owner_.view()->textRanges().textOf(span_);
-        if (maxLength >= 0) text = text.substr(0, size_t(maxLength));
-        *out = win::newBstr(text);
-        return *out ? S_OK : E_OUTOFMEMORY;
+        if (!isMaxLength(maxLength)) return E_INVALIDARG;
+        return withRanges([&](const TextRanges& ranges) {
+            std::u16string_view text = ranges.textOf(span_);
+            if (maxLength >= 0) text = text.substr(0, size_t(maxLength));
+            *out = win::newBstr(text);
+            return *out ? S_OK : E_OUTOFMEMORY;
+        });
     }
     HRESULT STDMETHODCALLTYPE Move(int unit, int count, int* out) override {
         if (!out) return E_POINTER;
         *out = 0;
-        if (!validUnit(unit)) return E_INVALIDARG;
-        if (!owner_.view()) return kNotAvailable;
-        *out = owner_.view()->textRanges().move(span_, TextUnit(unit), count);
-        return S_OK;
+        if (!isTextUnit(unit)) return E_INVALIDARG;
+        return withRanges([&](const TextRanges& ranges) {
+            *out = ranges.move(span_, TextUnit(unit), count);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* out) override {
         if (!out) return E_POINTER;
         *out = 0;
-        if (!validUnit(unit)) return E_INVALIDARG;
-        if (!owner_.view()) return kNotAvailable;
-        *out = owner_.view()->textRanges().moveEndpoint(span_, endpoint != kEndpointStart, TextUnit(unit), count);
-        return S_OK;
+        if (!isEndpoint(endpoint) || !isTextUnit(unit)) return E_INVALIDARG;
+        return withRanges([&](const TextRanges& ranges) {
+            *out = ranges.moveEndpoint(span_, endpoint != kEndpointStart, TextUnit(unit), count);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int endpoint, ITextRangeProviderUia* target,
                                                   int targetEndpoint) override {
         const ViewTextRange* other = ours(target);
-        if (!other) return E_INVALIDARG;
+        if (!other || !isEndpoint(endpoint) || !isEndpoint(targetEndpoint)) return E_INVALIDARG;
         const size_t point = pointOf(other->span_, targetEndpoint);
         if (endpoint == kEndpointStart) {
             span_ = {point, std::max(point, span_.end)};
@@ -354,7 +378,15 @@ private:
                                                                                 : nullptr;
     }
 
+    template <class Act>
+    HRESULT withRanges(Act&& act) {
+        return owner_.withView([&](RichView& view) { return act(view.textRanges()); });
+    }
+
     static size_t pointOf(TextSpan span, int endpoint) { return endpoint == kEndpointStart ? span.start : span.end; }
+    static void lowerCase(char16_t* text, size_t length) {
+        CharLowerBuffW(reinterpret_cast<wchar_t*>(text), DWORD(length));
+    }
 
     // A range of the same view, or null.
     const ViewTextRange* ours(ITextRangeProviderUia* range) const {
@@ -378,8 +410,11 @@ bool answerUiaRequest(RichView& view, ViewUiaProvider*& provider, WPARAM wParam,
     return true;
 }
 
-void disconnectUia(ViewUiaProvider*& provider) {
+void disconnectUia(HWND window, ViewUiaProvider*& provider) {
     if (!provider) return;
+    // Handed back as UI Automation asks of a window that goes, so that it lets its references go.
+    if (window) uia().returnProvider(window, 0, 0, nullptr);
+    if (uia().disconnect) uia().disconnect(provider);
     provider->disconnect();
     provider->Release();
     provider = nullptr;

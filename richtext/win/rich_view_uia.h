@@ -17,8 +17,9 @@ class ViewUiaProvider;
 // Answers WM_GETOBJECT for UiaRootObjectId with the view's provider (made into `provider` on the
 // first request); false when UI Automation is not there or the request is another.
 bool answerUiaRequest(RichView& view, ViewUiaProvider*& provider, WPARAM wParam, LPARAM lParam, LRESULT& result);
-// Cuts the provider off its view and lets it go.
-void disconnectUia(ViewUiaProvider*& provider);
+// Hands the provider back to UI Automation for `window` (null once the window is gone), cuts it
+// off its view and lets it go.
+void disconnectUia(HWND window, ViewUiaProvider*& provider);
 // Tells UI Automation clients that the selection changed (nothing when none asked for the view).
 void notifyUiaSelectionChanged(ViewUiaProvider* provider);
 

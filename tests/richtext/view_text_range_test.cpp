@@ -1,6 +1,10 @@
 // The view's text as UI Automation ranges: unit boundaries on the accessible text, moves by unit,
-// and a rectangle per laid-out line, table cells' lines included.
+// finding text, the lines in view, a rectangle per laid-out line, table cells' lines included, the
+// ranges made once per layout, and the calls' arguments checked.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 #include "layout_fixture.h"
 #include "richtext/view/text_range.h"
@@ -117,6 +121,116 @@ TEST_F(TextRangeTest, BoundsAreOneRectanglePerLineShown) {
     EXPECT_EQ(ranges().boundsOf({30, 33}), (std::vector<Rect>{{25, 65, 55, 85}})) << "inside a wrapped line";
     EXPECT_TRUE(ranges().boundsOf({5, 5}).empty()) << "an empty range";
     EXPECT_TRUE(ranges().boundsOf({14, 16}).empty()) << "a line end alone";
+}
+
+TEST_F(TextRangeTest, VisibleRangesAreTheLinesInTheBand) {
+    const struct {
+        Band band;
+        TextSpan expected;
+        const char* point;
+    } cases[] = {
+        {{0, 1000}, {0, 35}, "all of it"},
+        {{30, 50}, {16, 28}, "the empty paragraph and the wrapped line below it"},
+        {{25, 45}, {16, 18}, "a line touching the band's top or bottom is not in it"},
+        {{70, 71}, {28, 35}, "the last line, to the text's end"},
+        {{200, 300}, {}, "below the text"},
+        {{-50, 0}, {}, "above it"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ranges().visible(c.band), c.expected) << c.point;
+}
+
+TEST_F(TextRangeTest, BoundsInABandAreTheLinesShownThere) {
+    const std::vector<Rect> all = ranges().boundsOf(ranges().document());
+    ASSERT_EQ(all.size(), 3u);
+    for (const Band band : {Band{0, 1000}, Band{30, 50}, Band{10, 11}, Band{64, 66}, Band{85, 200}}) {
+        std::vector<Rect> expected;
+        for (const Rect& line : all)
+            if (line.bottom > band.top && line.top < band.bottom) expected.push_back(line);
+        EXPECT_EQ(ranges().boundsOf(ranges().document(), band), expected) << band.top << ".." << band.bottom;
+    }
+    EXPECT_EQ(ranges().boundsOf({30, 33}, {0, 1000}), (std::vector<Rect>{{25, 65, 55, 85}}));
+}
+
+void asciiLowerCase(char16_t* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] >= u'A' && text[i] <= u'Z') text[i] = char16_t(text[i] + (u'a' - u'A'));
+}
+
+TEST_F(TextRangeTest, TextIsFoundWithinTheRange) {
+    const struct {
+        TextSpan within;
+        std::u16string_view needle;
+        bool backward, ignoreCase;
+        std::optional<TextSpan> expected;
+        const char* point;
+    } cases[] = {
+        {{0, 35}, u"t", false, false, TextSpan{4, 5}, "the first"},
+        {{0, 35}, u"t", true, false, TextSpan{31, 32}, "backward: the last"},
+        {{5, 35}, u"t", false, false, TextSpan{9, 10}, "from the range's start"},
+        {{0, 12}, u"three", false, false, std::nullopt, "not past the range's end"},
+        {{0, 35}, u"ONE", false, false, std::nullopt, "case counts"},
+        {{0, 35}, u"ONE", false, true, TextSpan{0, 3}, "unless ignored"},
+        {{0, 35}, u"E\r\n\r\nF", true, true, TextSpan{13, 19}, "across paragraphs"},
+        {{0, 35}, u"", false, false, std::nullopt, "nothing to find"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ranges().find(c.within, c.needle, c.backward, c.ignoreCase ? asciiLowerCase : nullptr), c.expected)
+            << c.point;
+}
+
+TEST(TextRanges, TextIsFoundAcrossTheFoldedPieces) {
+    // Ignoring case, the text is folded 65,536 possible starts at a time: "XyZ" straddles the first
+    // two pieces, "End" ends the text.
+    testing::LayoutFixture fixture;
+    fixture.paragraphs({std::u16string(65534, u'a') + u"XyZ" + std::u16string(70000, u'a') + u"End"});
+    const AccessibleText text(fixture.doc);
+    Layouter layouter(fixture.sheet, fixture.metrics);
+    const DisplayList list = layouter.layout(fixture.doc, 100000000);
+    const TextRanges ranges(text, layouter, list);
+    for (const bool backward : {false, true}) {
+        EXPECT_EQ(ranges.find(ranges.document(), u"xyz", backward, asciiLowerCase), (TextSpan{65534, 65537}));
+        EXPECT_EQ(ranges.find(ranges.document(), u"END", backward, asciiLowerCase), (TextSpan{135537, 135540}));
+    }
+    EXPECT_EQ(ranges.find({65535, 135540}, u"xyz", false, asciiLowerCase), std::nullopt) << "starts before the range";
+}
+
+TEST(TextRanges, AreMadeOncePerLayout) {
+    testing::LayoutFixture fixture;
+    fixture.paragraphs({u"one two three"});
+    Layouter layouter(fixture.sheet, fixture.metrics);
+    DisplayList list = layouter.layout(fixture.doc, 200);
+    AccessibleLayout accessible;
+    const TextRanges* first = &accessible.ranges(fixture.doc, layouter, list);
+    EXPECT_EQ(&accessible.ranges(fixture.doc, layouter, list), first) << "asked again, the same";
+    EXPECT_EQ(first->enclosing(0, TextUnit::Line), (TextSpan{0, 13}));
+
+    list = layouter.layout(fixture.doc, 60);
+    accessible.layoutChanged();
+    EXPECT_EQ(accessible.ranges(fixture.doc, layouter, list).enclosing(0, TextUnit::Line), (TextSpan{0, 4}))
+        << "the new layout's lines";
+
+    fixture.paragraphs({u"four"});
+    list = layouter.layout(fixture.doc, 200);
+    accessible.documentChanged();
+    EXPECT_EQ(accessible.ranges(fixture.doc, layouter, list).textOf({13, 19}), u"\r\nfour") << "the new text";
+}
+
+TEST(TextRanges, ArgumentsAreCheckedAsUiAutomationDefinesThem) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN(), kInfinity = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(isTextUnit(0) && isTextUnit(6));
+    EXPECT_FALSE(isTextUnit(-1) || isTextUnit(7));
+    EXPECT_TRUE(isEndpoint(0) && isEndpoint(1));
+    EXPECT_FALSE(isEndpoint(-1) || isEndpoint(2));
+    EXPECT_TRUE(isMaxLength(-1) && isMaxLength(0) && isMaxLength(INT32_MAX));
+    EXPECT_FALSE(isMaxLength(-2) || isMaxLength(INT32_MIN));
+    const struct {
+        double x, y;
+        bool valid;
+    } points[] = {
+        {10.5, -20, true},        {-2147483648.0, 2147483647.0, true}, {kNan, 0, false}, {0, kNan, false},
+        {kInfinity, 0, false},    {0, -kInfinity, false},             {3e9, 0, false},  {0, -3e9, false},
+    };
+    for (const auto& p : points) EXPECT_EQ(isScreenPoint(p.x, p.y), p.valid) << p.x << ", " << p.y;
 }
 
 TEST(TextRanges, CharactersAreWholeClusters) {
