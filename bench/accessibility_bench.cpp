@@ -39,8 +39,9 @@ Shown& shown() {
 
 // What the first call after loading pays once: the text, then its ranges over the layout.
 void uiaBuildText(benchmark::State& state) {
+    const Document& document = shown().shown.content.doc;  // made and laid out once, outside the timing
     for (auto _ : state) {
-        AccessibleText text(shown().shown.content.doc);
+        AccessibleText text(document);
         benchmark::DoNotOptimize(text.text().size());
     }
 }

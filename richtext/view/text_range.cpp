@@ -22,7 +22,9 @@ TextUnit supported(TextUnit unit) {
 
 TextRanges::TextRanges(const AccessibleText& text, Layouter& layouter, const DisplayList& root)
     : text_(text), layouter_(layouter), root_(root) {
-    addLines(root, {}, 0, 0);  // in reading order, as the text is
+    lines_.reserve(root.lines.size());  // a table's cells add more
+    addLines(root, {}, 0, 0);           // in reading order, as the text is
+    lineStarts_.reserve(lines_.size());
     for (const VisualLine& line : lines_) lineStarts_.push_back(line.unitStart);
     std::sort(lineStarts_.begin(), lineStarts_.end());
     lineStarts_.erase(std::unique(lineStarts_.begin(), lineStarts_.end()), lineStarts_.end());
