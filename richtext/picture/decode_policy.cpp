@@ -9,8 +9,8 @@ bool inflatesTooFar(PixelSize size, size_t fileBytes) {
     if (size.width <= 0 || size.height <= 0) return false;
     const int64_t pixels = size.pixels();
     if (pixels <= kPixelsAlwaysDecoded) return false;
-    // Past 2^57 bytes the product would overflow; no such file fits in memory anyway.
-    return fileBytes < size_t(1) << 57 ? pixels > int64_t(fileBytes) * kPixelsPerFileByte : false;
+    // pixels > fileBytes * kPixelsPerFileByte, without a product that could overflow.
+    return uint64_t(pixels - 1) / kPixelsPerFileByte >= fileBytes;
 }
 
 PixelSize decodeSize(PixelSize intrinsic, PixelSize drawn, int64_t maxPixels) {

@@ -65,6 +65,11 @@ TEST(PictureDecoding, DecodedNoLargerThanDrawnNorThanItself) {
 struct Counted {
     explicit Counted(std::shared_ptr<int> alive) : alive(std::move(alive)) { ++*this->alive; }
     Counted(Counted&& other) noexcept : alive(std::move(other.alive)) {}
+    Counted& operator=(Counted&& other) noexcept {
+        if (alive) --*alive;
+        alive = std::move(other.alive);
+        return *this;
+    }
     ~Counted() {
         if (alive) --*alive;
     }
