@@ -78,7 +78,8 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file) {
     return bitmap;
 }
 
-std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_t colours) {
+std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel) {
+    const uint32_t colours = bitsPerPixel == 1 ? 2 : 0;
     const size_t stride = (size_t(width) * size_t(bitsPerPixel) + 31) / 32 * 4;
     const size_t pixelBytes = stride * size_t(height);
     const size_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + size_t(colours) * 4;
@@ -100,12 +101,16 @@ std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_
     putU32(out, 3780);
     putU32(out, colours);
     putU32(out, 0);
+    if (colours) {
+        putU32(out, 0);  // 0 black
+        putU32(out, 0xFFFFFF);  // 1 white
+    }
     return out;
 }
 
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap) {
     size_t stride = (size_t(bitmap.width) * 3 + 3) & ~size_t(3);
-    std::vector<uint8_t> out = bmpHeaders(bitmap.width, bitmap.height, 24, 0);
+    std::vector<uint8_t> out = bmpHeaders(bitmap.width, bitmap.height, 24);
     for (int y = bitmap.height - 1; y >= 0; --y) {
         const uint32_t* row = bitmap.pixels.data() + size_t(y) * size_t(bitmap.width);
         size_t start = out.size();

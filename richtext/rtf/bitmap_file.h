@@ -19,10 +19,10 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> file);
 // A 24-bit bottom-up BMP file of the bitmap.
 std::vector<uint8_t> encodeBmp(const Bitmap& bitmap);
 
-// The start of an uncompressed bottom-up BMP file: its file and info headers, for a palette of
-// `colours` entries and rows of `bitsPerPixel` padded to four bytes, which the caller appends (the
-// vector has room reserved for them).
-std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_t colours);
+// The start of an uncompressed bottom-up BMP file: its file and info headers, and for 1 bit a
+// palette of black and white; the caller appends the rows of `bitsPerPixel`, padded to four bytes
+// (the vector has room reserved for them).
+std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel);
 
 // A picture that cannot be shown shows the sheet's InvalidPicture without a copy of its bytes: it is
 // an Invalid picture with no data, one entry that all such pictures of a document share. What draws,

@@ -7,20 +7,11 @@ namespace jov::richtext {
 
 namespace {
 
-// A word of an instruction as it stands there: a quoted one without its quotes. Only a quoted word
-// with "\\" in it (a backslash) is copied, to read as it is meant.
-struct Word {
-    std::u16string_view raw;
-    std::u16string unescaped;
-    bool escaped = false;
-    std::u16string_view text() const { return escaped ? std::u16string_view(unescaped) : raw; }
-    operator std::u16string_view() const { return text(); }
-};
-
 // Splits like Word's field syntax: whitespace separates words, quotes group them, backslash
-// switches stand alone ("\l"), and "\\" inside quotes is a backslash.
-std::vector<Word> splitWords(std::u16string_view text) {
-    std::vector<Word> words;
+// switches stand alone ("\l"), and "\\" inside quotes is a backslash. The words are views into
+// `text`, where a quoted word's "\\" is made one backslash in place.
+std::vector<std::u16string_view> splitWords(std::u16string& text) {
+    std::vector<std::u16string_view> words;
     size_t i = 0;
     while (i < text.size()) {
         char16_t c = text[i];
@@ -28,24 +19,19 @@ std::vector<Word> splitWords(std::u16string_view text) {
             ++i;
             continue;
         }
-        Word word;
         const size_t start = c == u'"' ? ++i : i;
+        size_t end = start;
         if (c == u'"') {
-            for (; i < text.size() && text[i] != u'"'; ++i)
-                if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') ++i, word.escaped = true;
-            word.raw = text.substr(start, i - start);
+            for (; i < text.size() && text[i] != u'"'; ++i) {
+                if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'\\') ++i;
+                text[end++] = text[i];
+            }
             ++i;
         } else {
             while (i < text.size() && text[i] != u' ' && text[i] != u'\t' && text[i] != u'"') ++i;
-            word.raw = text.substr(start, i - start);
+            end = i;
         }
-        if (word.escaped) {
-            for (size_t k = 0; k < word.raw.size(); ++k) {
-                if (word.raw[k] == u'\\' && k + 1 < word.raw.size() && word.raw[k + 1] == u'\\') ++k;
-                word.unescaped.push_back(word.raw[k]);
-            }
-        }
-        words.push_back(std::move(word));
+        words.push_back(std::u16string_view(text).substr(start, end - start));
         if (words.size() > 64) break;  // a field never needs more; bounds the work on junk
     }
     return words;
@@ -123,14 +109,15 @@ void parseEquation(std::u16string_view rest, FieldInstruction& field) {
     }
 }
 
-// `owned`, when given, holds `instruction` and may give its buffer to a hyperlink's target.
-FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
+}  // namespace
+
+FieldInstruction parseFieldInstruction(std::u16string instruction) {
     FieldInstruction field;
-    const std::vector<Word> words = splitWords(instruction);
+    const std::vector<std::u16string_view> words = splitWords(instruction);
     if (words.empty()) return field;
     if (equalNoCase(words[0], "HYPERLINK")) {
         field.kind = FieldInstruction::Kind::Hyperlink;
-        const Word* address = nullptr;
+        std::u16string_view address;
         std::u16string bookmarks;
         for (size_t i = 1; i < words.size(); ++i) {
             const std::u16string_view word = words[i];
@@ -142,16 +129,16 @@ FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
                 }
                 continue;
             }
-            if ((!address || address->text().empty()) && bookmarks.empty()) address = &words[i];
+            if (address.empty() && bookmarks.empty()) address = word;
         }
-        // A target may be most of the input: a long one is taken out of the instruction, not copied.
-        if (address && owned && !address->escaped && address->raw.size() > 4096) {
-            const size_t at = size_t(address->raw.data() - owned->data()), length = address->raw.size();
-            owned->erase(at + length);
-            owned->erase(0, at);
-            field.target = std::move(*owned);
-        } else if (address) {
-            field.target = address->text();
+        // A target may be most of the input: a long one is cut out of the instruction, not copied.
+        if (address.size() > 4096) {
+            const size_t at = size_t(address.data() - instruction.data()), length = address.size();
+            instruction.erase(at + length);
+            instruction.erase(0, at);
+            field.target = std::move(instruction);
+        } else {
+            field.target = address;
         }
         field.target += bookmarks;
     } else if (equalNoCase(words[0], "SYMBOL") && words.size() > 1) {
@@ -160,17 +147,17 @@ FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
         field.kind = FieldInstruction::Kind::Symbol;
         field.character = char16_t(code);
         for (size_t i = 2; i + 1 < words.size(); ++i)
-            if (words[i].text() == u"\\f") field.fontName = words[i + 1];
+            if (words[i] == u"\\f") field.fontName = words[i + 1];
     } else if (equalNoCase(words[0], "PAGE") || equalNoCase(words[0], "NUMPAGES") ||
                equalNoCase(words[0], "SECTIONPAGES")) {
         field.kind = FieldInstruction::Kind::PageNumber;
         for (size_t i = 1; i + 1 < words.size(); ++i)
-            if (words[i].text() == u"\\*") parseNumbering(words[i + 1], field.numbering);
+            if (words[i] == u"\\*") parseNumbering(words[i + 1], field.numbering);
     } else if (equalNoCase(words[0], "EQ")) {
         field.kind = FieldInstruction::Kind::Equation;
         const size_t at = instruction.find_first_not_of(u" \t\r\n");
         parseEquation(instruction.substr(at + 2), field);
-    } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && !words[1].text().starts_with(u'\\')) {
+    } else if (equalNoCase(words[0], "SEQ") && words.size() > 1 && !words[1].starts_with(u'\\')) {
         field.kind = FieldInstruction::Kind::Sequence;
         field.sequence = words[1];
         for (size_t i = 2; i < words.size(); ++i) {
@@ -193,11 +180,5 @@ FieldInstruction parse(std::u16string_view instruction, std::u16string* owned) {
     }
     return field;
 }
-
-}  // namespace
-
-FieldInstruction parseFieldInstruction(std::u16string_view instruction) { return parse(instruction, nullptr); }
-
-FieldInstruction parseFieldInstruction(std::u16string&& instruction) { return parse(instruction, &instruction); }
 
 }  // namespace jov::richtext

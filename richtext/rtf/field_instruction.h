@@ -27,9 +27,7 @@ struct FieldInstruction {
     int raisePoints = 0;  // Equation: \upN raises, \doN lowers its text
 };
 
-FieldInstruction parseFieldInstruction(std::u16string_view instruction);
-// The same, taking a hyperlink's target out of `instruction` without a copy (it may be most of a
-// document); any other instruction is left as it was.
-FieldInstruction parseFieldInstruction(std::u16string&& instruction);
+// A hyperlink's long target is cut out of `instruction`: it may be most of a document.
+FieldInstruction parseFieldInstruction(std::u16string instruction);
 
 }  // namespace jov::richtext

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "richtext/rtf/bitmap_file.h"
 
@@ -176,15 +175,17 @@ std::optional<PictureHeader> checkDibHeader(std::span<const uint8_t> dib) {
     return PictureHeader{info->width, info->height};
 }
 
-std::optional<std::vector<uint8_t>> bmpFromDib(std::vector<uint8_t> dib) {
+std::optional<std::vector<uint8_t>> bmpFromDib(std::span<const uint8_t> dib) {
     auto info = dibInfo(dib);
     if (!info) return std::nullopt;
-    const uint32_t fileSize = uint32_t(14 + dib.size()), bitsOffset = uint32_t(14 + info->headerAndPalette);
-    uint8_t header[14] = {'B', 'M'};
-    std::memcpy(header + 2, &fileSize, 4);  // little-endian hosts only: our targets all are
-    std::memcpy(header + 10, &bitsOffset, 4);
-    dib.insert(dib.begin(), std::begin(header), std::end(header));
-    return dib;
+    std::vector<uint8_t> file(14 + dib.size());
+    uint32_t fileSize = uint32_t(file.size()), bitsOffset = uint32_t(14 + info->headerAndPalette);
+    file[0] = 'B';
+    file[1] = 'M';
+    std::memcpy(file.data() + 2, &fileSize, 4);  // little-endian hosts only: our targets all are
+    std::memcpy(file.data() + 10, &bitsOffset, 4);
+    std::memcpy(file.data() + 14, dib.data(), dib.size());
+    return file;
 }
 
 std::optional<std::vector<uint8_t>> bmpFromDdb(std::span<const uint8_t> bits, int width, int height,
@@ -194,9 +195,7 @@ std::optional<std::vector<uint8_t>> bmpFromDdb(std::span<const uint8_t> bits, in
     const size_t rowBytes = (size_t(width) * size_t(bitsPerPixel) + 7) / 8;
     if (size_t(widthBytes) < rowBytes) return std::nullopt;
     if (bits.size() / size_t(widthBytes) < size_t(height)) return std::nullopt;
-    const uint32_t colours = bitsPerPixel == 1 ? 2 : 0;
-    std::vector<uint8_t> file = bmpHeaders(width, height, bitsPerPixel, colours);
-    if (colours) file.insert(file.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});  // 0 black, 1 white
+    std::vector<uint8_t> file = bmpHeaders(width, height, bitsPerPixel);
     // The same bytes, bottom-up: a DDB's rows are top-down and padded to two bytes, a BMP's to four.
     const size_t stride = (rowBytes + 3) / 4 * 4, pixels = file.size();
     file.resize(pixels + stride * size_t(height));

@@ -27,9 +27,9 @@ std::optional<PictureHeader> checkPictureHeader(PictureFormat format, std::span<
 // The size of a DIB (a BMP file's bytes after its file header), or nothing when its header is not sane.
 std::optional<PictureHeader> checkDibHeader(std::span<const uint8_t> dib);
 
-// A BMP file of a DIB (a BITMAPINFOHEADER or BITMAPCOREHEADER, palette and bits), its bytes
-// behind a file header, or nothing when the header is not sane.
-std::optional<std::vector<uint8_t>> bmpFromDib(std::vector<uint8_t> dib);
+// A BMP file of a DIB (a BITMAPINFOHEADER or BITMAPCOREHEADER, palette and bits), or nothing when
+// the header is not sane.
+std::optional<std::vector<uint8_t>> bmpFromDib(std::span<const uint8_t> dib);
 
 // A BMP file of a device-dependent bitmap (\wbitmap): rows of `widthBytes` bytes, top-down, 1, 24
 // or 32 bits per pixel, kept at that depth (1 bit: black and white). Nothing for other depths or

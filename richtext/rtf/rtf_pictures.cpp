@@ -21,10 +21,11 @@ std::optional<PictureHeader> declaredSize(const PictureBuild& build) {
 }
 
 // The data of a picture as the view shows it, or nothing when it does not decode.
-std::optional<std::vector<uint8_t>> pictureFile(PictureBuild& build) {
-    if (build.dib) return bmpFromDib(std::move(build.data));
-    if (build.ddb) return bmpFromDdb(build.data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
-    return std::move(build.data);
+std::optional<std::vector<uint8_t>> pictureFile(const PictureBuild& build) {
+    std::span<const uint8_t> data(build.data);
+    if (build.dib) return bmpFromDib(data);
+    if (build.ddb) return bmpFromDdb(data, build.picw, build.pich, build.ddbBits, build.ddbWidthBytes);
+    return build.data;  // a copy without the spare room the data grew with
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void PictureBuild::applyWord(Cw word, int param) {
     }
 }
 
-Picture finishPicture(PictureBuild& build, const Bitmap& invalidPicture) {
+Picture finishPicture(const PictureBuild& build, const Bitmap& invalidPicture) {
     Picture picture;
     picture.format = build.format;
     std::optional<PictureHeader> header;
@@ -79,7 +80,6 @@ Picture finishPicture(PictureBuild& build, const Bitmap& invalidPicture) {
         return invalidPictureEntry(invalidPicture);
     }
     picture.data = std::move(*file);
-    picture.data.shrink_to_fit();  // the data grew as it was read; kept for the document's life
     // The size the document gives (metafiles: \picw in hundredths of a millimetre), else the data's.
     const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
     auto side = [&](int goal, int pic, int fromData) {

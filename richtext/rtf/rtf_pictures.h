@@ -30,7 +30,7 @@ struct PictureBuild {
 
 // The picture the document shows for `build`: its data as a file the view decodes and its size in
 // pixels; the entry of the sheet's `invalidPicture` (no data, see showsInvalidPicture) when the data
-// is of no known kind, does not decode, or is too large to decode. Takes the data of `build`.
-Picture finishPicture(PictureBuild& build, const Bitmap& invalidPicture);
+// is of no known kind, does not decode, or is too large to decode.
+Picture finishPicture(const PictureBuild& build, const Bitmap& invalidPicture);
 
 }  // namespace jov::richtext::rtf
