@@ -17,7 +17,7 @@
 
 #include "forms/layout_resource.h"
 #include "intro/introduction_loader.h"
-#include "intro/read_settings.h"
+#include "intro/reading_properties.h"
 #include "intro/style_sheet_content.h"
 #include "richtext/encoding/system_code_page.h"
 #include "richtext/view/accessible_text.h"

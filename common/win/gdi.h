@@ -23,6 +23,12 @@ struct EnhMetafileDeleter {
 };
 using EnhMetafile = std::unique_ptr<std::remove_pointer_t<HENHMETAFILE>, EnhMetafileDeleter>;
 
+// An icon the program made itself (LoadImage without LR_SHARED, CreateIcon...), destroyed with its owner.
+struct IconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
 // An object selected into a DC for a scope; the DC's previous one comes back at its end.
 class SelectedObject {
 public:

@@ -12,16 +12,13 @@ PaintBuffer::PaintBuffer(HWND window) : window_(window) {
     if (area_.right <= 0 || area_.bottom <= 0) return;
     memory_.reset(CreateCompatibleDC(paint_.hdc));
     if (memory_) bitmap_.reset(CreateCompatibleBitmap(paint_.hdc, area_.right, area_.bottom));
-    if (bitmap_) previous_ = SelectObject(memory_.get(), bitmap_.get());
+    if (bitmap_) selection_.emplace(memory_.get(), bitmap_.get());
 }
 
 PaintBuffer::~PaintBuffer() {
-    if (bitmap_) {
-        if (dirty_.right > dirty_.left && dirty_.bottom > dirty_.top)
-            BitBlt(paint_.hdc, dirty_.left, dirty_.top, dirty_.right - dirty_.left, dirty_.bottom - dirty_.top,
-                   memory_.get(), dirty_.left, dirty_.top, SRCCOPY);
-        SelectObject(memory_.get(), previous_);
-    }
+    if (bitmap_ && dirty_.right > dirty_.left && dirty_.bottom > dirty_.top)
+        BitBlt(paint_.hdc, dirty_.left, dirty_.top, dirty_.right - dirty_.left, dirty_.bottom - dirty_.top,
+               memory_.get(), dirty_.left, dirty_.top, SRCCOPY);
     if (paint_.hdc) EndPaint(window_, &paint_);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 #include "common/win/gdi.h"
 
 namespace jov::win {
@@ -26,7 +28,7 @@ private:
     RECT area_{}, dirty_{};
     GdiObject<HDC> memory_;
     GdiObject<HBITMAP> bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    std::optional<SelectedObject> selection_;  // the bitmap in the memory DC; out before either goes
 };
 
 }  // namespace jov::win

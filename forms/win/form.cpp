@@ -22,8 +22,6 @@ Form::Form(const ControlRegistry& registry) : registry_(registry) {}
 Form::~Form() {
     if (hwnd_) DestroyWindow(hwnd_);
     components_.clear();
-    if (bigIcon_) DestroyIcon(bigIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 void Form::create(std::string_view layoutText) {
@@ -72,10 +70,10 @@ void Form::createWindow() {
         const int size = GetSystemMetrics(sizeMetric);
         return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, 0));
     };
-    bigIcon_ = loadIcon(SM_CXICON);
-    smallIcon_ = loadIcon(SM_CXSMICON);
-    if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    bigIcon_.reset(loadIcon(SM_CXICON));
+    smallIcon_.reset(loadIcon(SM_CXSMICON));
+    if (bigIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    if (smallIcon_) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void Form::buildChildren(const LayoutObject& object, HWND parent) {

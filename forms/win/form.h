@@ -15,6 +15,7 @@
 #include "forms/layout_resource.h"
 #include "forms/win/control.h"
 #include "forms/win/control_registry.h"
+#include "common/win/gdi.h"
 
 namespace jov::forms {
 
@@ -100,7 +101,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     HWND hwnd_ = nullptr;
     HWND lastFocus_ = nullptr;
-    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    win::OwnedIcon bigIcon_, smallIcon_;  // the window keeps using them until it goes
     int dpi_ = 96;
 };
 

@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "forms/layout_values.h"
+#include "common/win/gdi.h"
 #include "common/win/system_colors.h"
 
 namespace jov::widgets {
@@ -26,7 +27,7 @@ bool SmoothPanel::describeAccessible(forms::AccessibleFacts& facts) const {
 
 void SmoothPanel::paint(HDC dc) const {
     const RECT area = forms::clientRect(hwnd());
-    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DC_BRUSH));
+    const win::SelectedObject brush(dc, GetStockObject(DC_BRUSH));
     for (int y = 0; y < area.bottom; ++y) {
         SetDCBrushColor(dc, win::toColorRef(mirroredGradientRow(fill_, y, area.bottom)));
         PatBlt(dc, 0, y, area.right, 1, PATCOPY);
@@ -35,7 +36,6 @@ void SmoothPanel::paint(HDC dc) const {
         SetDCBrushColor(dc, win::toColorRef(win::resolveColor(border_, 0)));
         FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
-    SelectObject(dc, previous);
 }
 
 }  // namespace jov::widgets

@@ -14,13 +14,9 @@ TextMask::TextMask(HDC reference, int width, int height) : width_(width), height
     bitmap_.reset(CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap_) dc_.reset(CreateCompatibleDC(reference));
     if (!dc_) return;
-    previous_ = SelectObject(dc_.get(), bitmap_.get());
+    selection_.emplace(dc_.get(), bitmap_.get());
     pixels_ = static_cast<uint32_t*>(bits);
     for (int i = 0; i < width * height; ++i) pixels_[i] = 0;  // black: no coverage
-}
-
-TextMask::~TextMask() {
-    if (dc_) SelectObject(dc_.get(), previous_);
 }
 
 void TextMask::colorize(const std::function<uint32_t(int)>& rowColor) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/win/gdi.h"
 
@@ -15,7 +16,6 @@ namespace jov::widgets {
 class TextMask {
 public:
     TextMask(HDC reference, int width, int height);
-    ~TextMask();
     TextMask(const TextMask&) = delete;
     TextMask& operator=(const TextMask&) = delete;
 
@@ -29,7 +29,7 @@ private:
     int width_, height_;
     win::GdiObject<HBITMAP> bitmap_;
     win::GdiObject<HDC> dc_;  // freed before the bitmap it holds
-    HGDIOBJ previous_ = nullptr;
+    std::optional<win::SelectedObject> selection_;  // the bitmap in dc_, out before either goes
     uint32_t* pixels_ = nullptr;
 };
 
