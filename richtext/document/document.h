@@ -6,6 +6,7 @@
 // so an empty document is kept small: a side table costs one pointer until its first entry.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -343,19 +344,45 @@ private:
 // Every table cell holds a document: its items cost no more than a vector's room.
 static_assert(sizeof(ItemList) <= 24);
 
+// How a side of a cell's border is drawn: a double line takes its width three times (line, gap,
+// line), a thick one twice; a hairline is one pixel whatever its width.
+enum class CellBorderKind : uint8_t { None, Single, Double, Dotted, Dashed, Thick, Hairline };
+
+struct CellBorder {
+    CellBorderKind kind = CellBorderKind::Single;
+    uint8_t width = 1;  // pixels, of one line
+    Color color = Color::fromSystem(SystemColor::WindowText);
+    friend bool operator==(const CellBorder&, const CellBorder&) = default;
+};
+
+enum CellSide : uint8_t { kCellLeft, kCellTop, kCellRight, kCellBottom };
+
+// How many pixels a side takes across its edge.
+constexpr int borderThickness(const CellBorder& border) {
+    switch (border.kind) {
+    case CellBorderKind::None: return 0;
+    case CellBorderKind::Hairline: return 1;
+    case CellBorderKind::Double: return 3 * border.width;
+    case CellBorderKind::Thick: return 2 * border.width;
+    default: return border.width;
+    }
+}
+
 struct TableCell {
     std::unique_ptr<Document> content;
     int widthPx = 0;
     int colSpan = 1, rowSpan = 1;  // rowSpan 0: merged into the cell above
     Color background;
-    int borderWidth = 1;           // pixels, 0 for none
-    Color borderColor = Color::fromSystem(SystemColor::WindowText);
+    // By CellSide; each is drawn along the cell's edge, centred on it, so that the sides two
+    // neighbours give their common edge fall on the same pixels.
+    std::array<CellBorder, 4> borders;
+    std::array<int, 4> paddingPx{-1, -1, -1, -1};  // by CellSide; -1: the table's cellPadding
 };
 
 struct TableRow {
     std::vector<TableCell> cells;
     int heightPx = 0;  // 0: as tall as its content
-    int leftPx = 0;    // row indent
+    int leftPx = 0;    // row indent; rows left of the table's place move it right, keeping their offsets
 };
 
 struct Table {
