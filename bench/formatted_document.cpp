@@ -202,7 +202,7 @@ private:
         c.content = std::make_unique<Document>();
         c.content->appendText(text, styleNo, kCellPara, true);
         c.widthPx = widthPx;
-        c.borderColor = Color::fromRgb(0x808080);
+        c.borders.fill({CellBorderKind::Single, 1, Color::fromRgb(0x808080)});
         return c;
     }
 

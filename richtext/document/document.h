@@ -6,6 +6,7 @@
 // so an empty document is kept small: a side table costs one pointer until its first entry.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,14 +54,16 @@ struct TableCell {
     int widthPx = 0;
     int colSpan = 1, rowSpan = 1;  // rowSpan 0: merged into the cell above
     Color background;
-    int borderWidth = 1;           // pixels, 0 for none
-    Color borderColor = Color::fromSystem(SystemColor::WindowText);
+    // By CellSide; each is drawn along the cell's edge, centred on it, so that the sides two
+    // neighbours give their common edge fall on the same pixels.
+    std::array<CellBorder, 4> borders;
+    std::array<int, 4> paddingPx{-1, -1, -1, -1};  // by CellSide; -1: the table's cellPadding
 };
 
 struct TableRow {
     std::vector<TableCell> cells;
     int heightPx = 0;  // 0: as tall as its content
-    int leftPx = 0;    // row indent
+    int leftPx = 0;    // row indent; rows left of the table's place move it right, keeping their offsets
 };
 
 struct Table {

@@ -70,8 +70,7 @@ struct CellBox {
     Rect rect;                 // relative to the table's top-left corner
     Point contentOrigin;       // where the nested list's (0, 0) lies, relative to the table
     Color background;
-    int borderWidth = 0;
-    Color borderColor;
+    std::array<CellBorder, 4> borders;  // by CellSide, drawn centred on the rect's edges
     const Document* document = nullptr;     // the cell's content, null for an empty cell
     std::unique_ptr<DisplayList> content;   // null when the cell is empty or nested too deep
 };

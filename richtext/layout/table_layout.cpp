@@ -6,9 +6,22 @@
 
 namespace jov::richtext {
 
+namespace {
+
+// How far a cell's content lies from its edge on `side`: the padding past the part of the border
+// drawn inside the cell (borders are centred on the edges).
+int contentInset(const TableCell& cell, int side, int tablePadding) {
+    const int thickness = borderThickness(cell.borders[size_t(side)]);
+    const int padding = cell.paddingPx[size_t(side)];
+    return thickness - thickness / 2 + (padding >= 0 ? std::min(padding, 1000) : tablePadding);
+}
+
+}  // namespace
+
 // Columns take the cells' widths (unsized cells share what is left of the row), each cell is laid
 // out as a document of its own, rows grow to their tallest cell, and a cell spanning rows makes the
-// last of them tall enough.
+// last of them tall enough. The grid lies as far in as the borders reach out of it; rows keep
+// their offsets to one another, the leftmost at the table's left.
 TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWidth, int depth) {
     TableBox box;
     box.item = item;
@@ -21,11 +34,22 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
     std::vector<int> rowHeights(rowCount, 0);
     struct Span { size_t cell; size_t row; size_t rows; int needed; };
     std::vector<Span> spans;
-    int right = outer + spacing;
+    int before = 0, after = 0, leftmost = 0;  // how far borders reach out before and after their edges
+    for (const TableRow& row : table.rows) {
+        leftmost = std::min(leftmost, std::max(row.leftPx, -kMaxPixels));
+        for (const TableCell& cell : row.cells)
+            for (const CellBorder& border : cell.borders) {
+                const int thickness = borderThickness(border);
+                before = std::max(before, thickness / 2);
+                after = std::max(after, thickness - thickness / 2);
+            }
+    }
+    const int grid = outer + spacing + before;
+    int right = grid;
 
     for (size_t r = 0; r < rowCount; ++r) {
         const TableRow& row = table.rows[r];
-        int x = outer + spacing + std::clamp(row.leftPx, 0, kMaxPixels);
+        int x = grid + std::clamp(row.leftPx, -kMaxPixels, kMaxPixels) - leftmost;
         int known = 0, unsized = 0;
         for (const TableCell& cell : row.cells) {
             if (cell.widthPx > 0) known += std::min(cell.widthPx, kMaxPixels);
@@ -43,19 +67,20 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
                 cb.row = int(r);
                 cb.column = int(c);
                 cb.background = cell.background;
-                cb.borderWidth = std::clamp(cell.borderWidth, 0, 100);
-                cb.borderColor = cell.borderColor;
+                cb.borders = cell.borders;
                 cb.rect = {x, 0, x + w, 0};
-                const int inset = cb.borderWidth + padding;
-                cb.contentOrigin = {x + inset, inset};
+                int inset[4];
+                for (int side = 0; side < 4; ++side) inset[side] = contentInset(cell, side, padding);
+                cb.contentOrigin = {x + inset[kCellLeft], inset[kCellTop]};
                 int contentHeight = 0;
                 if (cell.content && depth < kMaxNesting) {  // deeper cells show empty
                     cb.document = cell.content.get();
                     cb.content = std::make_unique<DisplayList>();
-                    layoutInto(*cb.content, *cell.content, std::max(1, w - 2 * inset), {0, 0, 0, 0}, depth + 1);
+                    layoutInto(*cb.content, *cell.content, std::max(1, w - inset[kCellLeft] - inset[kCellRight]),
+                               {0, 0, 0, 0}, depth + 1);
                     contentHeight = cb.content->height;
                 }
-                const int needed = contentHeight + 2 * inset;
+                const int needed = contentHeight + inset[kCellTop] + inset[kCellBottom];
                 const size_t rows = std::min<size_t>(size_t(std::max(1, cell.rowSpan)), rowCount - r);
                 if (rows == 1) rowHeights[r] = std::max(rowHeights[r], needed);
                 else spans.push_back({box.cells.size(), r, rows, needed});
@@ -71,7 +96,7 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
         if (span.needed > total) rowHeights[span.row + span.rows - 1] += span.needed - total;
     }
     std::vector<int> rowTops(rowCount + 1);
-    int y = outer + spacing;
+    int y = grid;
     for (size_t r = 0; r < rowCount; ++r) {
         rowTops[r] = y;
         y += rowHeights[r] + spacing;
@@ -84,8 +109,8 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
         cb.rect.bottom = rowTops[size_t(cb.row) + rows] - spacing;
         cb.contentOrigin.y += cb.rect.top;
     }
-    box.width = right + outer;
-    box.height = y + outer;
+    box.width = right + after + outer;
+    box.height = y + after + outer;
     return box;
 }
 

@@ -28,12 +28,17 @@ struct DocumentBuilder::TableFrame {
     // Per column, the row of the cell that a cell merged up (\clvmrg) in the next row joins, or -1:
     // found in constant time, not by walking up a long run of merged rows.
     std::vector<int32_t> mergeTop;
+    // The cells of the last row whose bottom is the row's (\trbrdrb): the bottom of the table
+    // unless a row follows, whose inside border (\trbrdrh) it then takes.
+    std::vector<bool> bottomFromRow;
 };
 
 // The main text or a note's, with the tables open in it.
 struct DocumentBuilder::Story {
     Sink base;
     int depth = 0;  // how deep the base document nests; its tables' cells lie below it
+    // Between \trowd and \row: text is in the row's cells whether or not its paragraph says \intbl.
+    bool rowDefined = false;
     std::vector<TableFrame> frames;
     int maxTableDepth() const { return std::min(kMaxTableDepth, kMaxNesting - depth); }
 };
@@ -250,7 +255,7 @@ void DocumentBuilder::ensureCell(TableFrame& frame, int depth) {
         cells_.take();
         TableCell cell;
         cell.content = std::make_unique<Document>();
-        cell.borderWidth = 0;
+        cell.borders.fill(CellBorder{CellBorderKind::None});
         row.cells.push_back(std::move(cell));
     }
     Document* doc = row.cells[frame.cell].content.get();
@@ -276,6 +281,11 @@ void DocumentBuilder::openTable(Story& story) {
     story.frames.push_back(std::move(frame));
 }
 
+CellBorder DocumentBuilder::cellBorder(const BorderDef& def) const {
+    const int width = def.kind == CellBorderKind::Hairline ? 1 : std::clamp(twipsToPx(def.widthTwips), 1, 255);
+    return {def.kind, uint8_t(width), styles_.colorAt(def.color, Color::fromSystem(SystemColor::WindowText))};
+}
+
 void DocumentBuilder::finishRow(TableFrame& frame, int depth) {
     if (!frame.rowOpen) return;
     Table& table = frame.owner->tables[size_t(frame.tableIndex)];
@@ -283,17 +293,35 @@ void DocumentBuilder::finishRow(TableFrame& frame, int depth) {
     const RowDef& def = rowDefs_[size_t(depth)];
     row.leftPx = twipsToPx(def.leftTwips);
     row.heightPx = twipsToPx(std::abs(int64_t(def.heightTwips)));
-    if (def.borderTwips >= 0) table.borderWidth = std::max(1, twipsToPx(def.borderTwips));
+    const bool firstRow = table.rows.size() == 1;
+    if (!firstRow)
+        for (size_t i = 0; i < frame.bottomFromRow.size(); ++i)
+            if (frame.bottomFromRow[i]) table.rows.end()[-2].cells[i].borders[kCellBottom] = cellBorder(def.borders[kRowInsideH]);
+    frame.bottomFromRow.assign(row.cells.size(), false);
     int left = def.leftTwips;
-    for (size_t i = 0; i < row.cells.size() && i < def.cells.size(); ++i) {
-        const CellDef& cellDef = def.cells[i];
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+        static const CellDef kNone;
+        const CellDef& cellDef = i < def.cells.size() ? def.cells[i] : kNone;
         TableCell& cell = row.cells[i];
-        cell.widthPx = std::max(0, twipsToPx(int64_t(cellDef.rightTwips) - left));
-        left = cellDef.rightTwips;
-        if (cellDef.borderTwips >= 0) {
-            cell.borderWidth = std::max(1, twipsToPx(cellDef.borderTwips));
-            cell.borderColor = styles_.colorAt(cellDef.borderColor, Color::fromSystem(SystemColor::WindowText));
+        if (i < def.cells.size()) {
+            cell.widthPx = std::max(0, twipsToPx(int64_t(cellDef.rightTwips) - left));
+            left = cellDef.rightTwips;
         }
+        // A side the cell leaves out is the row's: its outer border at the table's edges, its
+        // inside ones between cells.
+        const int rowSide[4] = {i == 0 ? kCellLeft : kRowInsideV, firstRow ? kCellTop : kRowInsideH,
+                                i + 1 == row.cells.size() ? kCellRight : kRowInsideV, kCellBottom};
+        for (int side = 0; side < 4; ++side) {
+            const BorderDef& own = cellDef.borders[size_t(side)];
+            cell.borders[size_t(side)] = cellBorder(own.given ? own : def.borders[size_t(rowSide[side])]);
+            const int pad = cellDef.padding.at(side) >= 0 ? cellDef.padding.at(side) : def.padding.at(side);
+            const bool across = side == kCellLeft || side == kCellRight;
+            const int gap = across ? def.gapTwips : 0;  // \trgaph sets the sides only; top and bottom default to none
+            const int twips = pad >= 0 ? pad : gap;
+            cell.paddingPx[size_t(side)] = twips >= 0 ? std::min(twipsToPx(twips), 1000) : -1;
+        }
+        frame.bottomFromRow[i] = !cellDef.borders[kCellBottom].given;
+        if (i >= def.cells.size()) continue;
         if (cellDef.background) cell.background = styles_.colorAt(cellDef.background, Color::none());
         if (cellDef.mergeUp && table.rows.size() > 1) {
             cell.rowSpan = 0;
@@ -328,8 +356,11 @@ DocumentBuilder::Sink& DocumentBuilder::sinkAtDepth(Story& story, int depth) {
 }
 
 int DocumentBuilder::tableDepthOf(const Story& story) const {
-    return tablesOff() ? 0 : std::clamp(groups_.back().para().tableDepth, 0, story.maxTableDepth());
+    const int depth = std::max(groups_.back().para().tableDepth, story.rowDefined ? 1 : 0);
+    return tablesOff() ? 0 : std::clamp(depth, 0, story.maxTableDepth());
 }
+
+void DocumentBuilder::defineRow() { stories_[size_t(top().story)]->rowDefined = true; }
 
 DocumentBuilder::Sink& DocumentBuilder::prepareSink() {
     Story& story = *stories_[size_t(top().story)];
@@ -382,6 +413,7 @@ void DocumentBuilder::endRow(int depth) {
     Story& story = *stories_[size_t(top().story)];
     if (story.maxTableDepth() < 1) return;
     depth = std::clamp(depth, 1, story.maxTableDepth());
+    if (depth == 1) story.rowDefined = false;
     if (int(story.frames.size()) < depth) return;  // a row end with no row: nothing to end
     while (int(story.frames.size()) > depth) closeTable(story);
     finishRow(story.frames.back(), depth);

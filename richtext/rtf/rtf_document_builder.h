@@ -22,13 +22,31 @@ namespace jov::richtext::rtf {
 constexpr int kMaxTableDepth = kMaxNesting;  // \itap: a level-n cell holds a document n deep
 constexpr size_t kMaxCellsPerRow = 256;      // more cells than Word allows; extra content joins the last
 
+// A border side as a row definition gives it (\clbrdrt\brdrs\brdrw10\brdrcf1).
+struct BorderDef {
+    bool given = false;  // named by a \clbrdr or \trbrdr word: a cell's overrides its row's
+    CellBorderKind kind = CellBorderKind::None;
+    int widthTwips = 0;
+    int color = 0;
+};
+
+// Padding on each side (by CellSide), in twips, with its unit word's value (\clpadfl: 3 twips,
+// 0 none); -1 where not written.
+struct PaddingDef {
+    std::array<int, 4> twips{-1, -1, -1, -1};
+    std::array<int, 4> unit{-1, -1, -1, -1};
+    int at(int side) const { return unit[size_t(side)] == 0 ? -1 : twips[size_t(side)]; }
+};
+
 struct CellDef {
     int rightTwips = 0;
-    int borderTwips = -1;  // -1: no border given
-    int borderColor = 0;
+    std::array<BorderDef, 4> borders;  // by CellSide
+    PaddingDef padding;
     int background = 0;
     bool mergeUp = false;
 };
+
+constexpr int kRowInsideH = 4, kRowInsideV = 5;  // the row's borders between cells, after the CellSides
 
 // A row's definition (\trowd ... \cellx), one per table level.
 struct RowDef {
@@ -36,7 +54,9 @@ struct RowDef {
     CellDef pending;
     int leftTwips = 0;
     int heightTwips = 0;
-    int borderTwips = -1;
+    std::array<BorderDef, 6> borders;  // by CellSide, then inside horizontal and vertical
+    PaddingDef padding;                // \trpadd: the cells' where they give none
+    int gapTwips = -1;                 // \trgaph: left and right padding where neither gives one
 };
 
 class DocumentBuilder {
@@ -69,6 +89,7 @@ public:
 
     // Tables.
     RowDef& rowDef(int level) { return rowDefs_[size_t(level)]; }
+    void defineRow();  // \trowd of a top-level row: its cells follow, \intbl or not
     void endCell(int depth);
     void endRow(int depth);
 
@@ -100,6 +121,7 @@ private:
     void openTable(Story& story);
     void closeTable(Story& story);
     void finishRow(TableFrame& frame, int depth);
+    CellBorder cellBorder(const BorderDef& def) const;
     void finishStory(Story& story);
     bool openParagraph(Sink& sink);  // true when the next item starts the paragraph
     void endParagraph(Sink& sink);

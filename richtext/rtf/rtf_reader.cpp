@@ -85,6 +85,16 @@ private:
     }
     void applyBorderStyle(BorderStyle style);
     void applyBorderWidth(int twips);
+    // The table border side that \brdr words describe (borderTarget_ Cell or Row).
+    BorderDef& tableBorder() {
+        return borderTarget_ == BorderTarget::Cell ? rowDef().pending.borders[tableBorderSide_]
+                                                   : rowDef().borders[tableBorderSide_];
+    }
+    void startTableBorder(BorderTarget target, size_t side) {
+        borderTarget_ = target;
+        tableBorderSide_ = side;
+        tableBorder() = BorderDef{true};
+    }
     void insertSymbolField(const FieldInstruction& field);
     void insertSequenceField(const FieldInstruction& field);
     void insertComputedResult(const FieldRecord& record);
@@ -113,6 +123,7 @@ private:
     std::u16string destText_;
 
     BorderTarget borderTarget_ = BorderTarget::None;
+    size_t tableBorderSide_ = 0;  // CellSide, or kRowInsideH/V for a row
     std::vector<FieldRecord> fields_;
     std::vector<std::pair<std::u16string, int>> sequences_;  // counters by upper-case name, in order met
     std::vector<PictureBuild> pictures_;
@@ -311,6 +322,18 @@ void RtfReader::insertComputedResult(const FieldRecord& record) {
     builder_.appendRun(text, styles_.wantedTextStyle(chr));
 }
 
+// The cell side a padding word names (\clpadl, \clpadft, \trpaddb ...). Word writes a cell's top
+// padding as \clpadl and its left as \clpadt (and their units likewise), and reads them so; the
+// row's \trpadd* words mean what they say.
+static size_t paddingSide(Cw word) {
+    switch (word) {
+    case Cw::kClpadt: case Cw::kClpadft: case Cw::kTrpaddl: case Cw::kTrpaddfl: return kCellLeft;
+    case Cw::kClpadl: case Cw::kClpadfl: case Cw::kTrpaddt: case Cw::kTrpaddft: return kCellTop;
+    case Cw::kClpadr: case Cw::kClpadfr: case Cw::kTrpaddr: case Cw::kTrpaddfr: return kCellRight;
+    default: return kCellBottom;
+    }
+}
+
 void RtfReader::applyBorderStyle(BorderStyle style) {
     switch (borderTarget_) {
     case BorderTarget::ParaTop: case BorderTarget::ParaLeft: case BorderTarget::ParaBottom:
@@ -320,22 +343,14 @@ void RtfReader::applyBorderStyle(BorderStyle style) {
         if (style == BorderStyle::None) border.sides = 0;
         break;
     }
-    case BorderTarget::Cell:
-        if (style == BorderStyle::None) rowDef().pending.borderTwips = -1;
-        else if (rowDef().pending.borderTwips < 0) rowDef().pending.borderTwips = 15;
-        break;
-    case BorderTarget::Row:
-        if (style != BorderStyle::None && rowDef().borderTwips < 0) rowDef().borderTwips = 15;
-        break;
-    case BorderTarget::None: break;
+    case BorderTarget::Cell: case BorderTarget::Row: case BorderTarget::None: break;
     }
 }
 
 void RtfReader::applyBorderWidth(int twips) {
     twips = std::clamp(twips, 0, 1440);
     switch (borderTarget_) {
-    case BorderTarget::Cell: rowDef().pending.borderTwips = twips; break;
-    case BorderTarget::Row: rowDef().borderTwips = twips; break;
+    case BorderTarget::Cell: case BorderTarget::Row: tableBorder().widthTwips = twips; break;
     case BorderTarget::None: break;
     default:
         top().changePara().border.widthTwips = twips;
@@ -605,11 +620,13 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.changePara().border.sides = 15; break;
     case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
     case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
-        applyBorderStyle(*borderStyleOfWord(word));
+        if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row)
+            tableBorder().kind = *cellBorderKindOfWord(word);
+        else applyBorderStyle(*borderStyleOfWord(word));
         break;
     case Cw::kBrdrw: applyBorderWidth(param); break;
     case Cw::kBrdrcf:
-        if (borderTarget_ == BorderTarget::Cell) rowDef().pending.borderColor = std::max(0, param);
+        if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row) tableBorder().color = std::max(0, param);
         else state.changePara().border.color = std::max(0, param);
         break;
     case Cw::kTqr: state.changePara().nextTabAlign = TabAlign::Right; break;
@@ -640,6 +657,7 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
         RowDef& def = rowDef();
         def = RowDef{};
         borderTarget_ = BorderTarget::None;
+        if (body && !state.inNestTableProps) builder_.defineRow();
         break;
     }
     case Cw::kTrleft: rowDef().leftTwips = std::clamp(param, -1000000, 1000000); break;
@@ -654,10 +672,30 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
         borderTarget_ = BorderTarget::None;
         break;
     }
-    case Cw::kClbrdrt: case Cw::kClbrdrb: case Cw::kClbrdrl: case Cw::kClbrdrr: borderTarget_ = BorderTarget::Cell; break;
-    case Cw::kTrbrdrt: case Cw::kTrbrdrb: case Cw::kTrbrdrl: case Cw::kTrbrdrr: case Cw::kTrbrdrh: case Cw::kTrbrdrv:
-        borderTarget_ = BorderTarget::Row;
+    case Cw::kClbrdrl: startTableBorder(BorderTarget::Cell, kCellLeft); break;
+    case Cw::kClbrdrt: startTableBorder(BorderTarget::Cell, kCellTop); break;
+    case Cw::kClbrdrr: startTableBorder(BorderTarget::Cell, kCellRight); break;
+    case Cw::kClbrdrb: startTableBorder(BorderTarget::Cell, kCellBottom); break;
+    case Cw::kTrbrdrl: startTableBorder(BorderTarget::Row, kCellLeft); break;
+    case Cw::kTrbrdrt: startTableBorder(BorderTarget::Row, kCellTop); break;
+    case Cw::kTrbrdrr: startTableBorder(BorderTarget::Row, kCellRight); break;
+    case Cw::kTrbrdrb: startTableBorder(BorderTarget::Row, kCellBottom); break;
+    case Cw::kTrbrdrh: startTableBorder(BorderTarget::Row, kRowInsideH); break;
+    case Cw::kTrbrdrv: startTableBorder(BorderTarget::Row, kRowInsideV); break;
+    // Padding: the cell's, the row's (\trpadd) where the cell gives none, each with a unit word.
+    case Cw::kClpadl: case Cw::kClpadt: case Cw::kClpadr: case Cw::kClpadb:
+        rowDef().pending.padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
         break;
+    case Cw::kClpadfl: case Cw::kClpadft: case Cw::kClpadfr: case Cw::kClpadfb:
+        rowDef().pending.padding.unit[paddingSide(word)] = param;
+        break;
+    case Cw::kTrpaddl: case Cw::kTrpaddt: case Cw::kTrpaddr: case Cw::kTrpaddb:
+        rowDef().padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
+        break;
+    case Cw::kTrpaddfl: case Cw::kTrpaddft: case Cw::kTrpaddfr: case Cw::kTrpaddfb:
+        rowDef().padding.unit[paddingSide(word)] = param;
+        break;
+    case Cw::kTrgaph: rowDef().gapTwips = std::clamp(param, 0, 1000000); break;
     case Cw::kClcbpat: rowDef().pending.background = std::max(0, param); break;
     case Cw::kClvmrg: rowDef().pending.mergeUp = true; break;
     case Cw::kCell: if (body) builder_.endCell(std::max(1, state.para().tableDepth)); break;

@@ -77,6 +77,34 @@ std::string_view borderWord(BorderStyle style) {
     }
 }
 
+namespace {
+// A table cell's border kinds: the first word of a kind is the one written.
+struct CellBorderWord {
+    Cw word;
+    CellBorderKind kind;
+    std::string_view name;
+};
+constexpr CellBorderWord kCellBorderWords[] = {
+    {Cw::kBrdrs, CellBorderKind::Single, "\\brdrs"},       {Cw::kBrdrdb, CellBorderKind::Double, "\\brdrdb"},
+    {Cw::kBrdrdot, CellBorderKind::Dotted, "\\brdrdot"},   {Cw::kBrdrdash, CellBorderKind::Dashed, "\\brdrdash"},
+    {Cw::kBrdrth, CellBorderKind::Thick, "\\brdrth"},      {Cw::kBrdrhair, CellBorderKind::Hairline, "\\brdrhair"},
+    {Cw::kBrdrnone, CellBorderKind::None, "\\brdrnone"},   {Cw::kBrdrsh, CellBorderKind::Single, {}},
+    {Cw::kBrdrtriple, CellBorderKind::Double, {}},
+};
+}  // namespace
+
+std::optional<CellBorderKind> cellBorderKindOfWord(Cw word) {
+    for (const CellBorderWord& entry : kCellBorderWords)
+        if (entry.word == word) return entry.kind;
+    return std::nullopt;
+}
+
+std::string_view cellBorderWord(CellBorderKind kind) {
+    for (const CellBorderWord& entry : kCellBorderWords)
+        if (entry.kind == kind) return entry.name;
+    return "\\brdrs";
+}
+
 std::optional<PictureKind> pictureKindOfWord(Cw word) {
     switch (word) {
     case Cw::kPngblip: return PictureKind{PictureFormat::Png, true};

@@ -38,6 +38,10 @@ std::string_view alignmentWord(Alignment alignment);  // with its backslash
 std::optional<BorderStyle> borderStyleOfWord(Cw word);
 std::string_view borderWord(BorderStyle style);  // the nearest kind RTF has, with its backslash
 
+// A table cell's border kinds, from the same words (\brdrdot is dotted here); null for other words.
+std::optional<CellBorderKind> cellBorderKindOfWord(Cw word);
+std::string_view cellBorderWord(CellBorderKind kind);  // with its backslash
+
 // Picture kinds: \pngblip \jpegblip ...; null for words that are no picture kind.
 struct PictureKind {
     PictureFormat format = PictureFormat::Invalid;

@@ -431,11 +431,23 @@ private:
         for (const TableCell& cell : row.cells) {
             if (cell.rowSpan == 0) word("\\clvmrg");
             else if (cell.rowSpan > 1) word("\\clvmgf");
-            if (cell.borderWidth > 0) {
-                for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
-                    word(side);
-                    word("\\brdrs\\brdrw", std::min(cell.borderWidth * kTwipsPerPixel, 75));
-                    borderColor(cell.borderColor);
+            // By CellSide: the border word, the padding word and its unit (twips); Word writes a
+            // cell's left padding as \\clpadt and its top as \\clpadl.
+            static constexpr const char* kSideWords[4][3] = {{"\\clbrdrl", "\\clpadt", "\\clpadft3"},
+                                                             {"\\clbrdrt", "\\clpadl", "\\clpadfl3"},
+                                                             {"\\clbrdrr", "\\clpadr", "\\clpadfr3"},
+                                                             {"\\clbrdrb", "\\clpadb", "\\clpadfb3"}};
+            for (size_t side = 0; side < 4; ++side) {
+                const CellBorder& border = cell.borders[side];
+                if (border.kind != CellBorderKind::None) {
+                    word(kSideWords[side][0]);
+                    word(cellBorderWord(border.kind));
+                    word("\\brdrw", std::min(border.width * kTwipsPerPixel, 75));
+                    borderColor(border.color);
+                }
+                if (cell.paddingPx[side] >= 0) {
+                    word(kSideWords[side][1], cell.paddingPx[side] * kTwipsPerPixel);
+                    word(kSideWords[side][2]);
                 }
             }
             if (!cell.background.isNone()) word("\\clcbpat", colorNo(cell.background));

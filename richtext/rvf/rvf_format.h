@@ -128,8 +128,12 @@ inline constexpr auto cellFields = [](auto& io, auto& cell) {
     io.number(cell.colSpan);
     io.number(cell.rowSpan);
     io.color(cell.background);
-    io.number(cell.borderWidth);
-    io.color(cell.borderColor);
+    for (auto& border : cell.borders) {
+        io.choice(border.kind, CellBorderKind::Hairline);
+        io.byte(border.width);
+        io.color(border.color);
+    }
+    for (auto& padding : cell.paddingPx) io.number(padding);
 };
 
 // Counts the fewest bytes a record can take: one a field, four for sides, one for a list's count.

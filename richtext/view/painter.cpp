@@ -1,6 +1,7 @@
 #include "richtext/view/painter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "richtext/document/item_text.h"
 #include "richtext/view/run_colors.h"
@@ -30,6 +31,9 @@ private:
     void paintTable(const DisplayList& list, const Piece& p, Point origin, const Rect& clip, const ListState& ls);
     void paintMarks(const DisplayList& list, Point origin, const Rect& clip, int markWidth);
     void outline(const Rect& r, int width, Color color);
+    void cellBorders(const Rect& r, const std::array<CellBorder, 4>& borders, const Rect& clip);
+    void stroke(bool vertical, int across, int thickness, int from, int to, int dash, int gap, Color color,
+                const Rect& clip);
     // The selected units [a, b) of a piece, as offsets into the piece.
     std::pair<uint32_t, uint32_t> selectedPart(const Piece& p, uint32_t length, const ListState& ls) const;
 
@@ -192,7 +196,7 @@ void Painter::paintTable(const DisplayList& list, const Piece& p, Point origin, 
         Rect r = cell.rect.offset(tx, ty);
         if (!r.intersects(clip)) continue;
         if (!cell.background.isNone() && inner.selected != Selected::All) canvas_.fillRect(r, cell.background);
-        if (cell.borderWidth > 0) outline(r, cell.borderWidth, cell.borderColor);
+        cellBorders(r, cell.borders, clip);
         if (!cell.content) continue;
         inner.path = ls.path;
         inner.path.push_back({p.item, cell.row, cell.column});
@@ -232,6 +236,48 @@ void Painter::paintMarks(const DisplayList& list, Point origin, const Rect& clip
         }
         }
     }
+}
+
+// Each side centred on its edge and stretched by its own half thickness past both ends, so that two
+// neighbours' sides of the same edge fall on the same pixels and corners close.
+void Painter::cellBorders(const Rect& r, const std::array<CellBorder, 4>& borders, const Rect& clip) {
+    for (int side = 0; side < 4; ++side) {
+        const CellBorder& border = borders[size_t(side)];
+        const int thickness = borderThickness(border);
+        if (thickness == 0) continue;
+        const bool vertical = side == kCellLeft || side == kCellRight;
+        const int edge = side == kCellLeft ? r.left : side == kCellTop ? r.top : side == kCellRight ? r.right : r.bottom;
+        const int across = edge - thickness / 2;
+        const int from = (vertical ? r.top : r.left) - thickness / 2;
+        const int to = (vertical ? r.bottom : r.right) - thickness / 2 + thickness;
+        const int w = std::max<int>(1, border.width);
+        switch (border.kind) {
+        case CellBorderKind::Double:  // line, gap, line: each as wide as the border
+            stroke(vertical, across, w, from, to, 0, 0, border.color, clip);
+            stroke(vertical, across + 2 * w, w, from, to, 0, 0, border.color, clip);
+            break;
+        case CellBorderKind::Dotted: stroke(vertical, across, w, from, to, w, w, border.color, clip); break;
+        case CellBorderKind::Dashed: stroke(vertical, across, w, from, to, 4 * w, 2 * w, border.color, clip); break;
+        default: stroke(vertical, across, thickness, from, to, 0, 0, border.color, clip); break;
+        }
+    }
+}
+
+// A line `thickness` across from `across`, along [from, to): solid when `gap` is 0, else dashes of
+// `dash` pixels `gap` apart (only those in the clip drawn).
+void Painter::stroke(bool vertical, int across, int thickness, int from, int to, int dash, int gap, Color color,
+                     const Rect& clip) {
+    auto rect = [&](int a, int b) {
+        return vertical ? Rect{across, a, across + thickness, b} : Rect{a, across, b, across + thickness};
+    };
+    if (gap == 0) {
+        canvas_.fillRect(rect(from, to), color);
+        return;
+    }
+    const int period = dash + gap;
+    const int clipFrom = vertical ? clip.top : clip.left, clipTo = vertical ? clip.bottom : clip.right;
+    if (clipFrom > from) from += (clipFrom - from) / period * period;
+    for (int at = from; at < std::min(to, clipTo); at += period) canvas_.fillRect(rect(at, std::min(to, at + dash)), color);
 }
 
 void Painter::outline(const Rect& r, int width, Color color) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "layout_fixture.h"
+#include "recording_canvas.h"
+#include "richtext/view/painter.h"
 
 namespace jov::richtext {
 namespace {
 
+using testing::CanvasCall;
 using testing::LayoutFixture;
+using testing::RecordingCanvas;
 using Lines = std::vector<std::u16string>;
 
 TEST(LayoutPictures, WidePictureTakesItsOwnLineAndWidensTheDocument) {
@@ -74,9 +78,93 @@ TEST(LayoutTables, CellsAreLaidOutAsDocumentsAtTheirWidths) {
     EXPECT_EQ(second.rect, (Rect{50, 0, 110, 46}));  // two lines + 2 * 3 px
     EXPECT_EQ(second.contentOrigin, (Point{53, 3}));
     EXPECT_EQ(box.cells[0].rect.height(), 46);  // the row is as tall as its tallest cell
-    EXPECT_EQ(box.width, 110);
-    EXPECT_EQ(list.lines[1].height, 46);
-    EXPECT_EQ(list.width, 5 + 110 + 5);
+    EXPECT_EQ(box.width, 111);  // the last 1 px border lies past the right edge, centred on it
+    EXPECT_EQ(list.lines[1].height, 47);  // and the bottom one below it
+    EXPECT_EQ(list.width, 5 + 111 + 5);
+}
+
+// A table of one 50 px cell holding "ab" (one 20 px line), with `borders` and 2 px padding.
+void oneCellTable(LayoutFixture& f, std::array<CellBorder, 4> borders, std::array<int, 4> padding = {-1, -1, -1, -1}) {
+    Table table;
+    table.cellPadding = 2;
+    TableCell cell;
+    cell.widthPx = 50;
+    cell.borders = borders;
+    cell.paddingPx = padding;
+    cell.content = std::make_unique<Document>();
+    cell.content->appendText(u"ab", 0, 0, true);
+    table.rows.emplace_back().cells.push_back(std::move(cell));
+    f.doc.tables.push_back(std::move(table));
+    f.doc.appendItem(ItemKind::Table, -1, 0, true, 0);
+}
+
+// Each side is drawn centred on its edge in its kind; a cell draws only the sides it has. The
+// rects are the border's fills, relative to the table's corner.
+TEST(LayoutTables, CellsDrawOnlyTheirOwnSidesEachInItsKind) {
+    const Color blue = Color::fromRgb(0x0000FF);
+    const CellBorder none{CellBorderKind::None};
+    auto bottom = [&](CellBorderKind kind, int width) {
+        return std::array<CellBorder, 4>{none, none, none, CellBorder{kind, uint8_t(width), blue}};
+    };
+    const struct {
+        const char* name;
+        std::array<CellBorder, 4> borders;
+        std::vector<Rect> fills;  // all of them, or the first few and the count
+        size_t count;
+    } kCases[] = {
+        // 20 px of text, 2 px padding above, 1 + 2 below: the edge at 25; the line reaches past the
+        // right edge as far as it is thick, to close the corner.
+        {"single", bottom(CellBorderKind::Single, 1), {{0, 25, 51, 26}}, 1},
+        {"a hairline is one pixel", bottom(CellBorderKind::Hairline, 4), {{0, 25, 51, 26}}, 1},
+        // 3 px across, centred: the grid moves 1 px in; the cell grows by the 2 px inside it.
+        {"double: line, gap, line", bottom(CellBorderKind::Double, 1), {{0, 26, 53, 27}, {0, 28, 53, 29}}, 2},
+        {"thick: twice the width", bottom(CellBorderKind::Thick, 1), {{0, 25, 52, 27}}, 1},
+        {"dotted", bottom(CellBorderKind::Dotted, 1), {{0, 25, 1, 26}, {2, 25, 3, 26}}, 26},
+        {"dashed", bottom(CellBorderKind::Dashed, 1), {{0, 25, 4, 26}, {6, 25, 10, 26}}, 9},
+        {"a box of single sides",
+         {CellBorder{CellBorderKind::Single, 1, blue}, CellBorder{CellBorderKind::Single, 1, blue},
+          CellBorder{CellBorderKind::Single, 1, blue}, CellBorder{CellBorderKind::Single, 1, blue}},
+         {{0, 0, 1, 27}, {0, 0, 51, 1}, {50, 0, 51, 27}, {0, 26, 51, 27}}, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        oneCellTable(f, c.borders);
+        Layouter layouter(f.sheet, f.metrics);
+        DisplayList list = layouter.layout(f.doc, 110);
+        const Piece& table = f.piece(list, 0, 0);
+        RecordingCanvas canvas;
+        paintDisplayList(canvas, layouter, list, {0, 0}, {0, 0, 200, 200}, PaintState{});
+        std::vector<Rect> fills;
+        for (const CanvasCall& call : canvas.of(CanvasCall::FillRect))
+            if (call.color == blue) fills.push_back(call.rect.offset(-table.x, -table.y));
+        EXPECT_EQ(fills.size(), c.count);
+        fills.resize(std::min(fills.size(), c.fills.size()));
+        EXPECT_EQ(fills, c.fills);
+    }
+}
+
+// Padding keeps the text off the edges, side by side; rows keep their offsets to one another, a
+// row left of the table's place moving the table's others right.
+TEST(LayoutTables, PaddingInsetsTheTextAndRowsKeepTheirOffsets) {
+    LayoutFixture f;
+    const CellBorder none{CellBorderKind::None};
+    oneCellTable(f, {none, none, none, none}, {7, 1, 3, 0});
+    DisplayList list = f.layout(110);
+    const CellBox& cell = list.tables.at(0).cells.at(0);
+    EXPECT_EQ(cell.contentOrigin, (Point{7, 1}));
+    EXPECT_EQ(cell.rect, (Rect{0, 0, 50, 21}));
+    EXPECT_EQ(cell.content->layoutWidth, 50 - 7 - 3);
+
+    f.doc.tables[0].rows[0].leftPx = -7;
+    TableRow& second = f.doc.tables[0].rows.emplace_back();
+    second.leftPx = 10;
+    second.cells.emplace_back().widthPx = 20;
+    list = f.layout(110);
+    const TableBox& box = list.tables.at(0);
+    ASSERT_EQ(box.cells.size(), 2u);
+    EXPECT_EQ(box.cells[0].rect.left, 0);
+    EXPECT_EQ(box.cells[1].rect.left, 17);
 }
 
 TEST(LayoutTables, DeepNestingStopsInsteadOfRecursingWithoutEnd) {

@@ -336,8 +336,8 @@ TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {
     EXPECT_EQ(table.rows[0].cells[0].widthPx, 90);   // (1500 - 150) twips
     EXPECT_EQ(table.rows[0].cells[1].widthPx, 200);  // (4500 - 1500) twips
     EXPECT_EQ(table.rows[0].cells[0].background, Color::fromRgb(0xFF0000));
-    EXPECT_EQ(table.rows[0].cells[0].borderWidth, 2);
-    EXPECT_EQ(table.rows[0].cells[1].borderWidth, 0);
+    EXPECT_EQ(table.rows[0].cells[0].borders[kCellTop].width, 2);
+    EXPECT_EQ(table.rows[0].cells[1].borders[kCellTop].kind, CellBorderKind::None);
     EXPECT_EQ(allText(*table.rows[0].cells[0].content), "one");
     EXPECT_EQ(allText(*table.rows[0].cells[1].content), "two|lines");
     EXPECT_EQ(table.rows[0].cells[1].rowSpan, 2);  // the cell below merges into it
@@ -359,6 +359,128 @@ TEST(RtfReaderTables, RowsCellsWidthsAndNesting) {
     EXPECT_EQ(allText(*inner.cells[0].content), "A");
     EXPECT_EQ(allText(*inner.cells[1].content), "B");
     EXPECT_EQ(inner.cells[1].widthPx, 100);
+}
+
+// The tables of a document: rows split by ';', cells by ',', each cell's paragraphs by '|'.
+std::vector<std::string> tableShapes(const Document& doc) {
+    std::vector<std::string> shapes;
+    for (const Table& table : doc.tables) {
+        std::string shape;
+        for (const TableRow& row : table.rows) {
+            if (!shape.empty()) shape += ';';
+            for (size_t c = 0; c < row.cells.size(); ++c)
+                shape += (c ? "," : "") + (row.cells[c].content ? allText(*row.cells[c].content) : "");
+        }
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+// Text ended by \cell between \trowd and \row is a cell of that row, \intbl or not.
+TEST(RtfReaderTables, CellsWithoutIntblJoinTheRowTheyAreIn) {
+    const struct {
+        const char* name;
+        std::string body;
+        std::string text;
+        std::vector<std::string> tables;
+    } kCases[] = {
+        {"no cell says \\intbl",
+         "before\\par\\trowd\\cellx1500\\cellx3000\\cellx4500 a1\\cell a2\\cell a3\\cell\\row"
+         "\\trowd\\cellx1500\\cellx3000\\cellx4500 b1\\cell b2\\cell b3\\cell\\row after\\par",
+         "before||after", {"a1,a2,a3;b1,b2,b3"}},
+        {"the first cells lack \\intbl, later ones have it",
+         "\\trowd\\cellx1000\\cellx2000\\cellx3000 a\\cell\\pard\\intbl b\\cell c\\cell\\row\\pard after\\par", "|after",
+         {"a,b,c"}},
+        {"\\pard inside the row does not end it", "\\trowd\\cellx1000\\cellx2000\\pard a\\cell\\pard b\\cell\\row\\pard after\\par",
+         "|after", {"a,b"}},
+        {"a cell of two paragraphs", "\\trowd\\cellx1000\\cellx2000 a\\par a2\\cell b\\cell\\row\\pard after\\par", "|after",
+         {"a|a2,b"}},
+        {"a cell past the last \\cellx keeps its text", "\\trowd\\cellx1000 a\\cell b\\cell\\row\\pard after\\par", "|after",
+         {"a,b"}},
+        {"text after the row ends the table", "\\trowd\\cellx1000 a\\cell\\row b\\par\\trowd\\cellx1000 c\\cell\\row",
+         "|b|", {"a", "c"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = load("{\\rtf1 " + c.body + "}");
+        ASSERT_TRUE(loaded.result.ok());
+        EXPECT_EQ(allText(loaded.doc), c.text);
+        EXPECT_EQ(tableShapes(loaded.doc), c.tables);
+    }
+}
+
+// Each side of each cell of the first row: L, T, R, B, then '-' none, 's' single, 'd' double,
+// '.' dotted, '_' dashed, 't' thick, 'h' hairline, and the width in pixels; cells split by " | ".
+std::string bordersOf(const TableRow& row) {
+    std::string out;
+    for (const TableCell& cell : row.cells) {
+        if (!out.empty()) out += " | ";
+        for (int side = 0; side < 4; ++side) {
+            const CellBorder& border = cell.borders[size_t(side)];
+            out += std::string(side ? " " : "") + "LTRB"[side] + "-sd._th"[int(border.kind)];
+            if (border.kind != CellBorderKind::None) out += std::to_string(border.width);
+        }
+    }
+    return out;
+}
+
+TEST(RtfReaderTables, CellsTakeTheBorderSidesTheirRowDefinitionGives) {
+    const struct {
+        const char* name;
+        std::string row, cell0;
+        std::string borders;
+    } kCases[] = {
+        {"only a bottom", "", "\\clbrdrb\\brdrs\\brdrw10", "L- T- R- Bs1 | L- T- R- B-"},
+        {"each kind; 10 twips is one pixel", "",
+         "\\clbrdrl\\brdrdb\\brdrw10\\clbrdrt\\brdrdot\\clbrdrr\\brdrdash\\brdrw30\\clbrdrb\\brdrth\\brdrw20",
+         "Ld1 T.1 R_2 Bt1 | L- T- R- B-"},
+        {"a hairline is one pixel; none is none", "", "\\clbrdrl\\brdrhair\\brdrw40\\clbrdrt\\brdrnone",
+         "Lh1 T- R- B- | L- T- R- B-"},
+        {"the row's outer and inside borders where the cells give none",
+         "\\trbrdrt\\brdrs\\trbrdrl\\brdrs\\trbrdrb\\brdrs\\trbrdrr\\brdrs\\trbrdrv\\brdrdot", "",
+         "Ls1 Ts1 R.1 Bs1 | L.1 Ts1 Rs1 Bs1"},
+        {"a cell's own side overrides the row's", "\\trbrdrb\\brdrs\\brdrw30", "\\clbrdrb\\brdrnone",
+         "L- T- R- B- | L- T- R- Bs2"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = load("{\\rtf1\\trowd" + c.row + c.cell0 + "\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\cell\\row}");
+        ASSERT_TRUE(loaded.result.ok());
+        ASSERT_EQ(loaded.doc.tables.size(), 1u);
+        EXPECT_EQ(bordersOf(loaded.doc.tables[0].rows.at(0)), c.borders);
+    }
+
+    // Colours; between rows the row's inside border, not its bottom, which stays the table's.
+    const std::string rows = "\\trowd\\trbrdrb\\brdrs\\trbrdrh\\brdrnone\\clbrdrt\\brdrs\\brdrcf1\\cellx1500"
+                             "\\pard\\intbl a\\cell\\row";
+    Loaded loaded = load("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}" + rows + rows + "}");
+    ASSERT_EQ(loaded.doc.tables.size(), 1u);
+    const Table& table = loaded.doc.tables[0];
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].cells[0].borders[kCellTop].color, Color::fromRgb(0xFF0000));
+    EXPECT_EQ(bordersOf(table.rows[0]), "L- Ts1 R- B-");
+    EXPECT_EQ(bordersOf(table.rows[1]), "L- Ts1 R- Bs1");
+}
+
+TEST(RtfReaderTables, CellPaddingComesFromTheCellTheRowOrTheGap) {
+    const struct {
+        const char* name;
+        std::string row, cell0;
+        std::array<int, 4> padding;  // left, top, right, bottom; -1: the table's
+    } kCases[] = {
+        {"nothing given", "", "", {-1, 0, -1, 0}},
+        {"the gap sets left and right", "\\trgaph108", "", {7, 0, 7, 0}},
+        {"the row's padding before the gap", "\\trgaph108\\trpaddl60\\trpaddfl3\\trpaddb30\\trpaddfb3", "", {4, 0, 7, 2}},
+        {"the cell's before the row's; Word's \\clpadl is the top, its \\clpadt the left",
+         "\\trgaph108\\trpaddl60\\trpaddfl3", "\\clpadl30\\clpadfl3\\clpadt45\\clpadft3", {3, 2, 7, 0}},
+        {"a unit of 0 leaves the value out", "\\trgaph108", "\\clpadfr0\\clpadr300", {7, 0, 7, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded = load("{\\rtf1\\trowd" + c.row + c.cell0 + "\\cellx1500\\pard\\intbl a\\cell\\row}");
+        ASSERT_EQ(loaded.doc.tables.size(), 1u);
+        EXPECT_EQ(loaded.doc.tables[0].rows.at(0).cells.at(0).paddingPx, c.padding);
+    }
 }
 
 // Vertical merges: each row is a string of cells, 'c' a cell and 'm' one merged with the cell above

@@ -77,6 +77,31 @@ TEST(RtfRoundTrip, TextAndFormattingComeBack) {
     EXPECT_EQ(back.document.pictures.size(), 1u);
 }
 
+// A cell's border sides, each in its kind, width and colour, and its padding read back as written.
+TEST(RtfRoundTrip, CellBordersAndPaddingReadBack) {
+    Document document;
+    Table table;
+    TableCell cell = fixtures::cell(fixtures::cellWith(u"x"), 100);
+    cell.borders = {CellBorder{CellBorderKind::Dotted, 2, Color::fromRgb(0xFF0000)}, CellBorder{CellBorderKind::None},
+                    CellBorder{CellBorderKind::Double, 1}, CellBorder{CellBorderKind::Hairline}};
+    cell.paddingPx = {3, 1, 4, 0};
+    table.rows.emplace_back().cells.push_back(std::move(cell));
+    document.tables.push_back(std::move(table));
+    document.appendItem(ItemKind::Table, -1, 0, true, 0);
+    const ReadBack back = roundTrip(document, DocumentRange::whole(document), fixtures::writerSheet());
+    ASSERT_EQ(back.document.tables.size(), 1u);
+    const TableCell& got = back.document.tables[0].rows.at(0).cells.at(0);
+    const TableCell& want = document.tables[0].rows[0].cells[0];
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(got.borders[size_t(side)].kind, want.borders[size_t(side)].kind);
+        if (want.borders[size_t(side)].kind == CellBorderKind::None) continue;
+        EXPECT_EQ(got.borders[size_t(side)].width, want.borders[size_t(side)].width);
+        EXPECT_EQ(got.borders[size_t(side)].color, want.borders[size_t(side)].color);
+    }
+    EXPECT_EQ(got.paddingPx, want.paddingPx);
+}
+
 // A stand-in is written as the BMP of the sheet's bitmap, byte for byte as a picture of those bytes
 // would be, at the entry's size; it reads back as that bitmap.
 TEST(RtfRoundTrip, StandInsAreWrittenAsTheSheetsBitmap) {

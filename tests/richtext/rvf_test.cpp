@@ -69,6 +69,8 @@ void expectSameContent(const Document& a, const StyleSheet& sheetA, const Docume
                     const TableCell& v = t.rows[r].cells[c];
                     EXPECT_EQ(u.widthPx, v.widthPx);
                     EXPECT_EQ(u.background, v.background);
+                    EXPECT_EQ(u.borders, v.borders);
+                    EXPECT_EQ(u.paddingPx, v.paddingPx);
                     ASSERT_EQ(bool(u.content), bool(v.content));
                     if (u.content) expectSameContent(*u.content, sheetA, *v.content, sheetB);
                 }
@@ -225,7 +227,9 @@ std::string nestedTables(int depth) {
     const std::string tableItem = std::string("\x02\x00\x01\x01\x01\x01", 6)  // kind, flags, style, para, link, checkpoint
                                   + std::string("\x04\x00\x00\x00", 4)          // padding 2, spacing, border, no colour
                                   + std::string("\x01\x00\x00\x01", 4)          // 1 row: height, indent, 1 cell
-                                  + std::string("\x00\x02\x02\x00\x02\x00\x01", 7);  // cell; content follows
+                                  + std::string("\x00\x02\x02\x00", 4)  // cell: width, spans, background
+                                  + std::string("\x00\x01\x00\x00\x01\x00\x00\x01\x00\x00\x01\x00", 12)  // 4 sides
+                                  + std::string("\x01\x01\x01\x01\x01", 5);  // 4 paddings of -1; content follows
     return documentHead + '\x01' + tableItem + nestedTables(depth - 1);
 }
 

@@ -106,6 +106,8 @@ inline Document writerDocument() {
     withNested->appendItem(ItemKind::Table, -1, kLeft, true, 0);
     table.rows[1].cells.push_back(cell(std::move(withNested), 100));
     table.rows[1].cells.back().background = Color::fromRgb(0x00FF00);
+    table.rows[1].cells.back().borders[kCellBottom] = {CellBorderKind::Dashed, 2};
+    table.rows[1].cells.back().paddingPx = {1, 2, 3, 4};
     document.tables.push_back(std::move(table));
     document.appendItem(ItemKind::Table, -1, kLeft, true, 0);
 
