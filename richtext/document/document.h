@@ -49,6 +49,30 @@ struct Picture {
 
 class Document;
 
+// How a side of a cell's border is drawn: a double line takes its width three times (line, gap,
+// line), a thick one twice; a hairline is one pixel whatever its width.
+enum class CellBorderKind : uint8_t { None, Single, Double, Dotted, Dashed, Thick, Hairline };
+
+struct CellBorder {
+    CellBorderKind kind = CellBorderKind::Single;
+    uint8_t width = 1;  // pixels, of one line
+    Color color = Color::fromSystem(SystemColor::WindowText);
+    friend bool operator==(const CellBorder&, const CellBorder&) = default;
+};
+
+enum CellSide : uint8_t { kCellLeft, kCellTop, kCellRight, kCellBottom };
+
+// How many pixels a side takes across its edge.
+constexpr int borderThickness(const CellBorder& border) {
+    switch (border.kind) {
+    case CellBorderKind::None: return 0;
+    case CellBorderKind::Hairline: return 1;
+    case CellBorderKind::Double: return 3 * border.width;
+    case CellBorderKind::Thick: return 2 * border.width;
+    default: return border.width;
+    }
+}
+
 struct TableCell {
     std::unique_ptr<Document> content;
     int widthPx = 0;

@@ -432,7 +432,7 @@ private:
             if (cell.rowSpan == 0) word("\\clvmrg");
             else if (cell.rowSpan > 1) word("\\clvmgf");
             // By CellSide: the border word, the padding word and its unit (twips); Word writes a
-            // cell's left padding as \\clpadt and its top as \\clpadl.
+            // cell's left padding as \clpadt and its top as \clpadl.
             static constexpr const char* kSideWords[4][3] = {{"\\clbrdrl", "\\clpadt", "\\clpadft3"},
                                                              {"\\clbrdrt", "\\clpadl", "\\clpadfl3"},
                                                              {"\\clbrdrr", "\\clpadr", "\\clpadfr3"},
