@@ -38,7 +38,7 @@ void Layouter::layoutInto(DisplayList& list, const Document& document, int width
     list.layoutWidth = std::max(0, width);
     list.textLeft = std::clamp(options.leftMargin, 0, kMaxPixels);
     list.textRight = std::max(list.textLeft + 1, width - std::clamp(options.rightMargin, 0, kMaxPixels));
-    int y = std::clamp(options.topMargin, 0, kMaxPixels);
+    int64_t y = std::clamp(options.topMargin, 0, kMaxPixels);
     int maxRight = 0;
 
     ParagraphLayout paragraph(*this, list, document, depth);
@@ -78,7 +78,7 @@ void Layouter::layoutInto(DisplayList& list, const Document& document, int width
     }
     maxRight = paragraph.maxRight;
     if (document.trailingCheckpoint >= 0) {
-        int bottom = list.lines.empty() ? y : list.lines.back().bottom();
+        int64_t bottom = list.lines.empty() ? y : list.lines.back().bottom();
         list.marks.push_back({MarkKind::FinalCheckpoint, bottom, list.textLeft, -1});
     }
     list.height = y + std::clamp(options.bottomMargin, 0, kMaxPixels);

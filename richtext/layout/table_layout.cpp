@@ -18,8 +18,8 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
     const int spacing = std::clamp(table.cellSpacing, 0, 1000);
     const int padding = std::clamp(table.cellPadding, 0, 1000);
     const size_t rowCount = table.rows.size();
-    std::vector<int> rowHeights(rowCount, 0);
-    struct Span { size_t cell; size_t row; size_t rows; int needed; };
+    std::vector<int64_t> rowHeights(rowCount, 0);  // 64-bit: rows grow with their cells' content
+    struct Span { size_t cell; size_t row; size_t rows; int64_t needed; };
     std::vector<Span> spans;
     int right = outer + spacing;
 
@@ -48,14 +48,14 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
                 cb.rect = {x, 0, x + w, 0};
                 const int inset = cb.borderWidth + padding;
                 cb.contentOrigin = {x + inset, inset};
-                int contentHeight = 0;
+                int64_t contentHeight = 0;
                 if (cell.content && depth < kMaxNesting) {  // deeper cells show empty
                     cb.document = cell.content.get();
                     cb.content = std::make_unique<DisplayList>();
                     layoutInto(*cb.content, *cell.content, std::max(1, w - 2 * inset), {0, 0, 0, 0}, depth + 1);
                     contentHeight = cb.content->height;
                 }
-                const int needed = contentHeight + 2 * inset;
+                const int64_t needed = contentHeight + 2 * inset;
                 const size_t rows = std::min<size_t>(size_t(std::max(1, cell.rowSpan)), rowCount - r);
                 if (rows == 1) rowHeights[r] = std::max(rowHeights[r], needed);
                 else spans.push_back({box.cells.size(), r, rows, needed});
@@ -66,12 +66,12 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
         right = std::max(right, x);
     }
     for (const Span& span : spans) {
-        int total = spacing * int(span.rows - 1);
+        int64_t total = spacing * int64_t(span.rows - 1);
         for (size_t r = span.row; r < span.row + span.rows; ++r) total += rowHeights[r];
         if (span.needed > total) rowHeights[span.row + span.rows - 1] += span.needed - total;
     }
-    std::vector<int> rowTops(rowCount + 1);
-    int y = outer + spacing;
+    std::vector<int64_t> rowTops(rowCount + 1);
+    int64_t y = outer + spacing;
     for (size_t r = 0; r < rowCount; ++r) {
         rowTops[r] = y;
         y += rowHeights[r] + spacing;

@@ -147,12 +147,12 @@ int TextRanges::xOf(const VisualLine& visual, size_t offset) const {
     return caretRectInRoot(layouter_, root_, {visual.path, pos}).left;
 }
 
-std::vector<Rect> TextRanges::boundsOf(TextSpan span) const {
-    std::vector<Rect> bounds;
+std::vector<DocRect> TextRanges::boundsOf(TextSpan span) const {
+    std::vector<DocRect> bounds;
     for (const VisualLine& visual : lines_) {
         const size_t from = std::max(span.start, visual.start), to = std::min(span.end, visual.end);
         if (from >= to) continue;
-        const Rect line = caretRectInRoot(layouter_, root_, {visual.path, lineRange(*visual.list, visual.line).start});
+        const DocRect line = caretRectInRoot(layouter_, root_, {visual.path, lineRange(*visual.list, visual.line).start});
         bounds.push_back({xOf(visual, from), line.top, xOf(visual, to), line.bottom});
     }
     return bounds;

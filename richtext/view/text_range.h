@@ -38,7 +38,7 @@ public:
 
     // One rectangle per line that `span` shows text on, in reading order, in the root list's
     // coordinates.
-    std::vector<Rect> boundsOf(TextSpan span) const;
+    std::vector<DocRect> boundsOf(TextSpan span) const;
 
 private:
     struct VisualLine {

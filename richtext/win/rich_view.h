@@ -70,7 +70,7 @@ public:
     TextRanges textRanges();
     TextSpan selectedSpan();
     size_t textOffsetAt(Point client);
-    Point documentOrigin();
+    DocPoint documentOrigin();
 
 private:
     ViewController& controller();

@@ -275,12 +275,12 @@ public:
         RichView* view = owner_.view();
         if (!view) return kNotAvailable;
         // Screen rectangles of the lines shown in the client area, as left, top, width, height.
-        const Point origin = view->documentOrigin();
+        const DocPoint origin = view->documentOrigin();
         RECT client{};
         GetClientRect(view->hwnd(), &client);
         std::vector<double> values;
-        for (const Rect& line : view->textRanges().boundsOf(span_)) {
-            const Rect at = line.offset(origin.x, origin.y);
+        for (const DocRect& line : view->textRanges().boundsOf(span_)) {
+            const Rect at = toCanvas(line, origin, {client.left, client.top, client.right, client.bottom});
             RECT shown{}, bounds{at.left, at.top, at.right, at.bottom};
             if (!IntersectRect(&shown, &bounds, &client)) continue;
             MapWindowPoints(view->hwnd(), nullptr, reinterpret_cast<POINT*>(&shown), 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_fixture.h"
+#include "richtext/layout/layout_pixels.h"
 
 namespace jov::richtext {
 namespace {
@@ -71,8 +72,8 @@ TEST(LayoutTables, CellsAreLaidOutAsDocumentsAtTheirWidths) {
     const CellBox& second = box.cells[1];
     ASSERT_TRUE(second.content);
     EXPECT_EQ(LayoutFixture::lineTexts(*second.content), (Lines{u"cdefg", u"hij"}));
-    EXPECT_EQ(second.rect, (Rect{50, 0, 110, 46}));  // two lines + 2 * 3 px
-    EXPECT_EQ(second.contentOrigin, (Point{53, 3}));
+    EXPECT_EQ(second.rect, (DocRect{50, 0, 110, 46}));  // two lines + 2 * 3 px
+    EXPECT_EQ(second.contentOrigin, (DocPoint{53, 3}));
     EXPECT_EQ(box.cells[0].rect.height(), 46);  // the row is as tall as its tallest cell
     EXPECT_EQ(box.width, 110);
     EXPECT_EQ(list.lines[1].height, 46);
@@ -218,11 +219,11 @@ TEST(LayoutFrames, ConsecutiveEqualFramesMergeAndSpacingLiesBetweenParagraphs) {
     const ParagraphFrame& top = list.frames[0];
     const ParagraphFrame& body = list.frames[1];
     EXPECT_EQ(top.paraNo, captionNo);
-    EXPECT_EQ(top.textBox, (Rect{15, 15, 195, 35}));
-    EXPECT_EQ(top.border, (Rect{10, 10, 200, 45}));
-    EXPECT_EQ(top.background, (Rect{13, 13, 197, 43}));
+    EXPECT_EQ(top.textBox, (DocRect{15, 15, 195, 35}));
+    EXPECT_EQ(top.border, (DocRect{10, 10, 200, 45}));
+    EXPECT_EQ(top.background, (DocRect{13, 13, 197, 43}));
     // The two workspace lines share one frame; the caption's border meets the workspace's.
-    EXPECT_EQ(body.textBox, (Rect{15, 55, 195, 20 + 55 + 20 + 20}));
+    EXPECT_EQ(body.textBox, (DocRect{15, 55, 195, 20 + 55 + 20 + 20}));
     EXPECT_EQ(body.border.top, top.border.bottom);
     EXPECT_EQ(body.background.top - top.background.bottom, 4);
 }
@@ -262,6 +263,60 @@ TEST(LayoutRobustness, StyleNumbersAndPayloadsOutsideTheirTablesAreHarmless) {
     f.doc.items.push_back(bad);
     DisplayList list = f.layout(110);
     EXPECT_EQ(LayoutFixture::lineTexts(list), (Lines{u"abc#", u"#", u"*", u""}));
+}
+
+// A document's height is a sum over all its lines and goes past what an int holds long before
+// the input runs out: 2,100 paragraphs with the largest space before reach 2.2 billion pixels.
+TEST(LayoutPositions, ParagraphsPastTwoBillionPixelsKeepGoingDown) {
+    LayoutFixture f;
+    ParaStyle spaced;
+    spaced.spaceBefore = 2000000000;  // clamped to kMaxPixels
+    spaced.background.color = Color::fromRgb(0xFFFF00);
+    const int paraNo = f.addPara(spaced);
+    constexpr int kCount = 2100;
+    for (int i = 0; i < kCount; ++i) f.paragraphs({u"x"}, paraNo);
+    const DisplayList list = f.layout(110);
+    ASSERT_EQ(list.lines.size(), size_t(kCount));
+    for (size_t k = 1; k < list.lines.size(); ++k) ASSERT_GT(list.lines[k].top, list.lines[k - 1].top) << k;
+    const int64_t step = kMaxPixels + 20;
+    const Line& last = list.lines.back();
+    EXPECT_EQ(last.top, 5 + (kCount - 1) * step + kMaxPixels);
+    EXPECT_EQ(list.pieces[last.firstPiece].y, last.baseline);
+    EXPECT_EQ(last.baseline, last.top + 16);
+    EXPECT_EQ(list.height, 5 + kCount * step + 5);
+    EXPECT_GT(list.height, int64_t(INT32_MAX));
+    ASSERT_EQ(list.frames.size(), 1u) << "one background over them all";
+    EXPECT_EQ(list.frames[0].background.bottom, last.bottom());
+    EXPECT_EQ(list.lineAtOrBelow(last.top), list.lines.size() - 1);
+}
+
+TEST(LayoutPositions, TallRowsMakeATableTallerThanAnIntHolds) {
+    LayoutFixture f;
+    Table table;
+    table.cellPadding = 0;
+    constexpr int kRows = 2100;
+    for (int r = 0; r < kRows; ++r) {
+        TableRow row;
+        row.heightPx = 2000000000;  // clamped to kMaxPixels
+        TableCell cell;
+        cell.widthPx = 50;
+        cell.content = std::make_unique<Document>();
+        cell.content->appendText(u"ab", 0, 0, true);
+        row.cells.push_back(std::move(cell));
+        table.rows.push_back(std::move(row));
+    }
+    f.doc.tables.push_back(std::move(table));
+    f.doc.appendItem(ItemKind::Table, -1, 0, true, 0);
+    f.doc.appendText(u"after", 0, 0, true);
+    const DisplayList list = f.layout(110);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"#", u"after"}));
+    const TableBox& box = list.tables[0];
+    EXPECT_EQ(box.height, int64_t(kRows) * kMaxPixels);
+    EXPECT_EQ(box.cells.back().rect.top, int64_t(kRows - 1) * kMaxPixels);
+    EXPECT_EQ(box.cells.back().contentOrigin.y, int64_t(kRows - 1) * kMaxPixels + 1);  // inside its border
+    EXPECT_EQ(list.lines[0].height, box.height);
+    EXPECT_EQ(f.piece(list, 0, 0).y, 5);
+    EXPECT_EQ(list.lines[1].top, 5 + box.height);
 }
 
 }  // namespace
