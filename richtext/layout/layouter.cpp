@@ -101,8 +101,18 @@ Layouter::Fonts& Layouter::fontsOf(int styleNo) {
     }
     if (fonts->id == 0) {
         const TextStyle& style = textStyle(styleNo);
-        fonts->id = metrics_.font(style, std::clamp(style.charScale, 1, 1000));
+        const int scale = std::clamp(style.charScale, 1, 1000);
+        fonts->id = metrics_.font(style, scale);
         fonts->info = metrics_.info(fonts->id);
+        if (style.styleEx & kScriptBits) {
+            // Two thirds of the size; raised by a third of the full height, or lowered by a sixth.
+            const int fullHeight = fonts->info.height();
+            TextStyle small = style;
+            small.sizeDouble = std::max(1, (style.sizeDouble * 2 + 1) / 3);
+            fonts->id = metrics_.font(small, scale);
+            fonts->info = metrics_.info(fonts->id);
+            fonts->scriptShift = style.styleEx & kSuperscript ? -fullHeight / 3 : fullHeight / 6;
+        }
     }
     return *fonts;
 }

@@ -43,7 +43,7 @@ void ParagraphLayout::gather(size_t first, size_t end) {
             seg.kind = PieceKind::Text;
             seg.count = uint32_t(text.size());
             seg.font = fonts.id;
-            seg.shift = -std::clamp(style.vShift, -100, 100) * fonts.info.height() / 100;
+            seg.shift = fonts.scriptShift - std::clamp(style.vShift, -100, 100) * fonts.info.height() / 100;
             seg.above = fonts.info.ascent - seg.shift;
             seg.below = fonts.info.descent + seg.shift;
             units_.append(text);

@@ -156,6 +156,44 @@ TEST(LayoutTextAttributes, VerticalShiftMovesTheBaselineByPercentOfTheFontHeight
     EXPECT_EQ(f.piece(list, 0, 2).y, line.baseline + 10);
 }
 
+TEST(LayoutTextAttributes, SuperscriptAndSubscriptAreTwoThirdsTheSizeShiftsKeepIt) {
+    LayoutFixture f;
+    TextStyle base;
+    base.sizeDouble = 30;  // 15 px advance, 24 + 6 px high
+    TextStyle super = base, sub = base, up = base;
+    super.styleEx = kSuperscript;
+    sub.styleEx = kSubscript;
+    up.vShift = 50;
+    const int baseNo = f.addText(base);
+    f.doc.appendText(u"a", baseNo, 0, true);
+    f.doc.appendText(u"bb", f.addText(super), 0, false);
+    f.doc.appendText(u"cc", f.addText(sub), 0, false);
+    f.doc.appendText(u"d", f.addText(up), 0, false);
+    const DisplayList list = f.layout(200);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"abbccd"}));
+    const Line& line = list.lines[0];
+    const struct {
+        const char* note;
+        int width, height;
+        int64_t shift;  // + lowers
+    } cases[] = {
+        {"plain", 15, 30, 0},
+        {"superscript: 20 half-points, raised a third of the full 30 px", 2 * 10, 20, -10},
+        {"subscript: 20 half-points, lowered a sixth", 2 * 10, 20, 5},
+        {"\\up: its own size, raised half its height", 15, 30, -15},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Piece& p = f.piece(list, 0, k);
+        EXPECT_EQ(p.width, cases[k].width) << cases[k].note;
+        EXPECT_EQ(p.height, cases[k].height) << cases[k].note;
+        EXPECT_EQ(p.y - line.baseline, cases[k].shift) << cases[k].note;
+    }
+    EXPECT_NE(f.piece(list, 0, 1).font, f.piece(list, 0, 0).font) << "drawn in the smaller font";
+    // Above the baseline: the raised run's 24 + 15 px; below: the subscript's 4 + 5.
+    EXPECT_EQ(line.baseline - line.top, 39);
+    EXPECT_EQ(line.height, 39 + 9);
+}
+
 TEST(LayoutTextAttributes, CharScaleAndSpacingWidenTheRun) {
     LayoutFixture f;
     TextStyle wide;
