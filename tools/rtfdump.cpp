@@ -161,9 +161,10 @@ std::string colorText(Color c) {
 void printAppendedStyles(const StyleSheet& sheet, int texts, int paras, int lists) {
     for (int i = texts; i < sheet.textCount(); ++i) {
         const TextStyle& s = sheet.text(i);
-        std::printf("text style %d: %s %d/2pt style %d color %s back %s charset %d vshift %d%s\n", i,
+        const char* script = s.styleEx & kSuperscript ? " super" : s.styleEx & kSubscript ? " sub" : "";
+        std::printf("text style %d: %s %d/2pt style %d color %s back %s charset %d vshift %d%s%s\n", i,
                     utf16ToUtf8(s.fontName).c_str(), s.sizeDouble, s.style, colorText(s.color).c_str(),
-                    colorText(s.backColor).c_str(), s.charset, s.vShift, s.jump ? " jump" : "");
+                    colorText(s.backColor).c_str(), s.charset, s.vShift, script, s.jump ? " jump" : "");
     }
     for (int i = paras; i < sheet.paraCount(); ++i) {
         const ParaStyle& s = sheet.para(i);

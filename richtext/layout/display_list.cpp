@@ -4,9 +4,9 @@
 
 namespace jov::richtext {
 
-size_t DisplayList::lineAtOrBelow(int y) const {
+size_t DisplayList::lineAtOrBelow(int64_t y) const {
     auto found = std::upper_bound(lines.begin(), lines.end(), y,
-                                  [](int value, const Line& line) { return value < line.bottom(); });
+                                  [](int64_t value, const Line& line) { return value < line.bottom(); });
     return size_t(found - lines.begin());
 }
 

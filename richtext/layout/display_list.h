@@ -3,7 +3,7 @@
 // nested display lists, and the marks (checkpoints, page breaks) painted over the text. Painting
 // replays it, hit-testing and selection read it; nothing in it refers to the platform but font ids.
 // Coordinates are pixels from the top-left corner of the laid-out document (a table cell's nested
-// list: from the top-left corner of the cell's content box).
+// list: from the top-left corner of the cell's content box); every y is 64-bit (geometry.h).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -32,8 +32,9 @@ struct Piece {
     uint32_t start = 0;            // Text, Tab: offset into the item's text; others 0
     uint32_t length = 0;           // Text, Tab: units covered; others 1
     int32_t x = 0, width = 0;
-    int32_t y = 0;                 // Text, Tab, Marker: baseline (vertical shift applied); others: top
-    int32_t height = 0;            // Picture, Table: height; Rule: thickness; text kinds: font height
+    int64_t y = 0;                 // Text, Tab, Marker: baseline (vertical shift applied); others: top
+    int32_t height = 0;            // Picture: height; Rule: thickness; text kinds: font height; Table: see
+                                   // TableBox::height (this one saturates)
     FontId font = 0;               // Text, Marker
     int32_t index = -1;            // Picture: into Document::pictures; Table: into DisplayList::tables
     // Justification: the first `justifiedSpaces` spaces of a Text run are widened by spaceExtra
@@ -46,29 +47,29 @@ struct Piece {
 };
 
 struct Line {
-    int32_t top = 0, height = 0, baseline = 0;
+    int64_t top = 0, height = 0, baseline = 0;
     uint32_t firstPiece = 0, pieceCount = 0;  // into DisplayList::pieces; never empty
     int32_t paragraphItem = 0;                // the first item of the line's paragraph
     bool lastInParagraph = false;
 
-    int bottom() const { return top + height; }
+    int64_t bottom() const { return top + height; }
 };
 
 // A paragraph border and background, drawn behind the text; consecutive paragraphs with the same
 // frame settings share one frame.
 struct ParagraphFrame {
-    Rect textBox;             // the text area of the paragraphs, before offsets
+    DocRect textBox;          // the text area of the paragraphs, before offsets
     int32_t paraNo = 0;       // the paragraph style that gives border and background
-    Rect background;          // textBox grown by the background offsets
-    Rect border;              // textBox grown by the border offsets: the border's inner edge
+    DocRect background;       // textBox grown by the background offsets
+    DocRect border;              // textBox grown by the border offsets: the border's inner edge
 };
 
 struct DisplayList;
 
 struct CellBox {
     int row = 0, column = 0;
-    Rect rect;                 // relative to the table's top-left corner
-    Point contentOrigin;       // where the nested list's (0, 0) lies, relative to the table
+    DocRect rect;              // relative to the table's top-left corner
+    DocPoint contentOrigin;      // where the nested list's (0, 0) lies, relative to the table
     Color background;
     std::array<CellBorder, 4> borders;  // by CellSide, drawn centred on the rect's edges
     const Document* document = nullptr;     // the cell's content, null for an empty cell
@@ -77,7 +78,8 @@ struct CellBox {
 
 struct TableBox {
     int32_t item = 0;
-    int width = 0, height = 0;
+    int width = 0;
+    int64_t height = 0;
     int borderWidth = 0;
     Color borderColor;
     std::vector<CellBox> cells;
@@ -91,7 +93,8 @@ enum class MarkKind : uint8_t {
 
 struct Mark {
     MarkKind kind = MarkKind::Checkpoint;
-    int32_t y = 0, x = 0;
+    int64_t y = 0;
+    int32_t x = 0;
     int32_t item = -1;
 };
 
@@ -105,10 +108,10 @@ struct DisplayList {
     int layoutWidth = 0;                    // the width laid out for, margins included
     int textLeft = 0, textRight = 0;        // the text area between the margins
     int width = 0;                          // the content's extent: >= layoutWidth when an item is wider
-    int height = 0;                         // the content's extent, margins included
+    int64_t height = 0;                     // the content's extent, margins included
 
     // The first line whose bottom lies below y (lines.size() when none).
-    size_t lineAtOrBelow(int y) const;
+    size_t lineAtOrBelow(int64_t y) const;
     // The line that shows position (item, offset): the last line starting at or before it.
     size_t lineOfPosition(int item, uint32_t offset) const;
 };

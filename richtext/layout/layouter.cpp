@@ -38,7 +38,7 @@ void Layouter::layoutInto(DisplayList& list, const Document& document, int width
     list.layoutWidth = std::max(0, width);
     list.textLeft = std::clamp(options.leftMargin, 0, kMaxPixels);
     list.textRight = std::max(list.textLeft + 1, width - std::clamp(options.rightMargin, 0, kMaxPixels));
-    int y = std::clamp(options.topMargin, 0, kMaxPixels);
+    int64_t y = std::clamp(options.topMargin, 0, kMaxPixels);
     int maxRight = 0;
 
     ParagraphLayout paragraph(*this, list, document, depth);
@@ -78,7 +78,7 @@ void Layouter::layoutInto(DisplayList& list, const Document& document, int width
     }
     maxRight = paragraph.maxRight;
     if (document.trailingCheckpoint >= 0) {
-        int bottom = list.lines.empty() ? y : list.lines.back().bottom();
+        int64_t bottom = list.lines.empty() ? y : list.lines.back().bottom();
         list.marks.push_back({MarkKind::FinalCheckpoint, bottom, list.textLeft, -1});
     }
     list.height = y + std::clamp(options.bottomMargin, 0, kMaxPixels);
@@ -101,8 +101,18 @@ Layouter::Fonts& Layouter::fontsOf(int styleNo) {
     }
     if (fonts->id == 0) {
         const TextStyle& style = textStyle(styleNo);
-        fonts->id = metrics_.font(style, std::clamp(style.charScale, 1, 1000));
+        const int scale = std::clamp(style.charScale, 1, 1000);
+        fonts->id = metrics_.font(style, scale);
         fonts->info = metrics_.info(fonts->id);
+        if (style.styleEx & kScriptBits) {
+            // Two thirds of the size; raised by a third of the full height, or lowered by a sixth.
+            const int fullHeight = fonts->info.height();
+            TextStyle small = style;
+            small.sizeDouble = std::max(1, (style.sizeDouble * 2 + 1) / 3);
+            fonts->id = metrics_.font(small, scale);
+            fonts->info = metrics_.info(fonts->id);
+            fonts->scriptShift = style.styleEx & kSuperscript ? -fullHeight / 3 : fullHeight / 6;
+        }
     }
     return *fonts;
 }

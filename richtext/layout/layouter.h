@@ -52,7 +52,11 @@ public:
     FontMetrics& metrics() { return metrics_; }
 
 private:
-    struct Fonts { FontId id = 0; FontInfo info; };
+    struct Fonts {
+        FontId id = 0;
+        FontInfo info;
+        int scriptShift = 0;  // superscript, subscript: baseline offset, + lowers
+    };
     friend class ParagraphLayout;
 
     void layoutInto(DisplayList& list, const Document& document, int width, const LayoutOptions& options,

@@ -43,7 +43,7 @@ void ParagraphLayout::gather(size_t first, size_t end) {
             seg.kind = PieceKind::Text;
             seg.count = uint32_t(text.size());
             seg.font = fonts.id;
-            seg.shift = -std::clamp(style.vShift, -100, 100) * fonts.info.height() / 100;
+            seg.shift = fonts.scriptShift - std::clamp(style.vShift, -100, 100) * fonts.info.height() / 100;
             seg.above = fonts.info.ascent - seg.shift;
             seg.below = fonts.info.descent + seg.shift;
             units_.append(text);
@@ -134,7 +134,7 @@ int ParagraphLayout::tabWidth(int fromLeftIndent) const {
     return next - fromLeftIndent;
 }
 
-int ParagraphLayout::layout(size_t first, size_t end, int y) {
+int64_t ParagraphLayout::layout(size_t first, size_t end, int64_t y) {
     const Item& head = doc_.items[first];
     para_ = &l_.paraStyle(head.paraNo);
     firstItem_ = first;
@@ -191,7 +191,7 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
         p.x = x;
         for (size_t u = from; u < to; ++u) p.width += advances_[u];
         p.y = seg.shift;  // made absolute once the baseline is known
-        p.height = seg.above + seg.below;
+        p.height = int32_t(seg.above + seg.below);
         p.font = seg.font;
         list_.pieces.push_back(p);
         pieceUnits_.push_back(from);
@@ -210,8 +210,8 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
         p.font = markerFonts_.id;
         p.height = markerFonts_.info.height();
         list_.pieces.push_back(p);
-        line.above = std::max(line.above, markerFonts_.info.ascent);
-        line.below = std::max(line.below, markerFonts_.info.descent);
+        line.above = std::max<int64_t>(line.above, markerFonts_.info.ascent);
+        line.below = std::max<int64_t>(line.below, markerFonts_.info.descent);
     }
     line.firstContent = list_.pieces.size();
     pieceUnits_.clear();
@@ -237,7 +237,7 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
                 tab.x = x;
                 tab.width = tabWidth(lineOffset + x);
                 tab.y = seg.shift;
-                tab.height = seg.above + seg.below;
+                tab.height = int32_t(seg.above + seg.below);
                 list_.pieces.push_back(tab);
                 pieceUnits_.push_back(u);
                 line.above = std::max(line.above, seg.above);
@@ -255,7 +255,7 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
         p.length = 1;
         p.x = x;
         p.width = advances_[from];
-        p.height = seg.height;
+        p.height = int32_t(std::min<int64_t>(seg.height, INT32_MAX));
         p.index = seg.index;
         if (seg.kind == PieceKind::Rule) {
             p.x = -lineOffset;  // the rule spans the paragraph's text width whatever the first indent
@@ -286,8 +286,8 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
             p.height = fonts.info.height();
             list_.pieces.push_back(p);
             pieceUnits_.push_back(start);
-            line.above = std::max(line.above, fonts.info.ascent);
-            line.below = std::max(line.below, fonts.info.descent);
+            line.above = std::max<int64_t>(line.above, fonts.info.ascent);
+            line.below = std::max<int64_t>(line.below, fonts.info.descent);
         }
     }
     line.width = x;
@@ -340,18 +340,18 @@ void ParagraphLayout::align(const LineContent& content, size_t start, size_t end
 
 void ParagraphLayout::placeOnBaseline(Line& line, const LineContent& content) {
     // Height, line spacing and the baseline.
-    int natural = std::max(1, content.above + content.below);
-    int height = natural, baselineOffset = content.above;
+    int64_t natural = std::max<int64_t>(1, content.above + content.below);
+    int64_t height = natural, baselineOffset = content.above;
     const int spacing = std::clamp(para_->lineSpacing, 0, kMaxPixels);
     switch (para_->lineSpacingType) {
-    case LineSpacingType::Percent: height = std::max(1, natural * std::min(spacing, 1000) / 100); break;
+    case LineSpacingType::Percent: height = std::max<int64_t>(1, natural * std::min(spacing, 1000) / 100); break;
     case LineSpacingType::Space: height = natural + spacing; break;
     case LineSpacingType::AtLeast:
-        height = std::max(natural, spacing);
+        height = std::max<int64_t>(natural, spacing);
         baselineOffset = height - content.below;
         break;
     case LineSpacingType::Exactly:
-        height = std::max(1, spacing);
+        height = std::max<int64_t>(1, spacing);
         baselineOffset = height - content.below;
         break;
     }
@@ -368,8 +368,8 @@ void ParagraphLayout::placeOnBaseline(Line& line, const LineContent& content) {
         case PieceKind::Text:
         case PieceKind::Tab:
         case PieceKind::Marker: p.y += line.baseline; break;
-        case PieceKind::Picture:
-        case PieceKind::Table: p.y = line.baseline - p.height; break;
+        case PieceKind::Picture: p.y = line.baseline - p.height; break;
+        case PieceKind::Table: p.y = line.baseline - (p.index >= 0 ? list_.tables[size_t(p.index)].height : 0); break;
         case PieceKind::Rule: p.y = line.top + (height - p.height) / 2; break;
         }
         // Only unbreakable objects (and text that may not wrap) widen the content: wrapped text,

@@ -16,7 +16,7 @@ public:
         : l_(layouter), list_(list), doc_(document), depth_(depth) {}
 
     // Lays out items [first, end) as one paragraph starting at y; returns the y below it.
-    int layout(size_t first, size_t end, int y);
+    int64_t layout(size_t first, size_t end, int64_t y);
 
     int maxRight = 0;  // right edge of the widest content that does not wrap
 
@@ -27,16 +27,16 @@ private:
         uint32_t first = 0, count = 0;  // range in the paragraph's unit buffers
         FontId font = 0;
         int shift = 0;                  // text: baseline offset, + lowers
-        int above = 0, below = 0;       // extent around the baseline
+        int64_t above = 0, below = 0;   // extent around the baseline
         int index = -1;                 // picture or table index
-        int height = 0;                 // object height
+        int64_t height = 0;             // object height
         bool block = false;             // table or rule: alone on its line
     };
     // What the pieces of the line being built tell the later steps.
     struct LineContent {
         size_t firstContent = 0;   // first piece after the list marker
         int width = 0;             // where the last piece ends, from the line's start
-        int above = 0, below = 0;  // extent around the baseline
+        int64_t above = 0, below = 0;  // extent around the baseline
         bool hasTab = false, isRule = false;
     };
 
@@ -60,7 +60,7 @@ private:
     const ParaStyle* para_ = nullptr;
     size_t firstItem_ = 0;
     int left_ = 0, right_ = 0, firstOffset_ = 0;  // indents, relative to the text area
-    int y_ = 0;
+    int64_t y_ = 0;
     std::vector<Segment> segments_;
     std::u16string units_;
     std::vector<int> advances_;

@@ -31,8 +31,8 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
     const int spacing = std::clamp(table.cellSpacing, 0, 1000);
     const int padding = std::clamp(table.cellPadding, 0, 1000);
     const size_t rowCount = table.rows.size();
-    std::vector<int> rowHeights(rowCount, 0);
-    struct Span { size_t cell; size_t row; size_t rows; int needed; };
+    std::vector<int64_t> rowHeights(rowCount, 0);  // 64-bit: rows grow with their cells' content
+    struct Span { size_t cell; size_t row; size_t rows; int64_t needed; };
     std::vector<Span> spans;
     int before = 0, after = 0, leftmost = 0;  // how far borders reach out before and after their edges
     for (const TableRow& row : table.rows) {
@@ -72,7 +72,7 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
                 int inset[4];
                 for (int side = 0; side < 4; ++side) inset[side] = contentInset(cell, side, padding);
                 cb.contentOrigin = {x + inset[kCellLeft], inset[kCellTop]};
-                int contentHeight = 0;
+                int64_t contentHeight = 0;
                 if (cell.content && depth < kMaxNesting) {  // deeper cells show empty
                     cb.document = cell.content.get();
                     cb.content = std::make_unique<DisplayList>();
@@ -80,7 +80,7 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
                                {0, 0, 0, 0}, depth + 1);
                     contentHeight = cb.content->height;
                 }
-                const int needed = contentHeight + inset[kCellTop] + inset[kCellBottom];
+                const int64_t needed = contentHeight + inset[kCellTop] + inset[kCellBottom];
                 const size_t rows = std::min<size_t>(size_t(std::max(1, cell.rowSpan)), rowCount - r);
                 if (rows == 1) rowHeights[r] = std::max(rowHeights[r], needed);
                 else spans.push_back({box.cells.size(), r, rows, needed});
@@ -91,12 +91,12 @@ TableBox Layouter::layoutTable(const Table& table, int32_t item, int availableWi
         right = std::max(right, x);
     }
     for (const Span& span : spans) {
-        int total = spacing * int(span.rows - 1);
+        int64_t total = spacing * int64_t(span.rows - 1);
         for (size_t r = span.row; r < span.row + span.rows; ++r) total += rowHeights[r];
         if (span.needed > total) rowHeights[span.row + span.rows - 1] += span.needed - total;
     }
-    std::vector<int> rowTops(rowCount + 1);
-    int y = grid;
+    std::vector<int64_t> rowTops(rowCount + 1);
+    int64_t y = grid;
     for (size_t r = 0; r < rowCount; ++r) {
         rowTops[r] = y;
         y += rowHeights[r] + spacing;

@@ -34,9 +34,9 @@ constexpr FormatRow kFormatRows[] = {
     {Cw::kStrike, CharStyle, Toggle, kStrikeOut, 0, 0, 0},
     {Cw::kStriked, CharStyle, Toggle, kStrikeOut, 0, 0, 0},
     {Cw::kV, CharHidden, Toggle, 1, 0, 0, 0},
-    {Cw::kSuper, CharVShift, Fixed, 0, 50, 0, 0},
-    {Cw::kSub, CharVShift, Fixed, 0, -50, 0, 0},
-    {Cw::kNosupersub, CharVShift, Fixed, 0, 0, 0, 0},
+    {Cw::kSuper, CharScript, Fixed, 0, kSuperscript, 0, 0},
+    {Cw::kSub, CharScript, Fixed, 0, kSubscript, 0, 0},
+    {Cw::kNosupersub, CharScript, Fixed, 0, 0, 0, 0},
     {Cw::kFs, CharSize, Value, 0, 1, kMaxFontSize, 1},
     {Cw::kCf, CharColor, Value, 0, 0, INT_MAX, 1},
     {Cw::kCb, CharBack, Value, 0, 0, INT_MAX, 1},
@@ -92,6 +92,7 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
         case CharStyle: setBit(chr.style, row.bit, on); break;
         case CharHidden: chr.hidden = on; break;
         case CharVShift: chr.vShift = value; break;
+        case CharScript: chr.styleEx = uint8_t((chr.styleEx & ~kScriptBits) | value); break;
         case CharSize: chr.sizeDouble = value; break;
         case CharColor: chr.color = value; break;
         case CharBack: chr.back = value; break;

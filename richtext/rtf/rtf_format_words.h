@@ -11,7 +11,7 @@
 namespace jov::richtext::rtf {
 
 enum class FormatField : uint8_t {
-    CharStyle, CharHidden, CharVShift, CharSize, CharColor, CharBack, CharSpacing, CharScale,
+    CharStyle, CharHidden, CharVShift, CharScript, CharSize, CharColor, CharBack, CharSpacing, CharScale,
     ParaFirstIndent, ParaLeftIndent, ParaRightIndent, ParaSpaceBefore, ParaSpaceAfter, ParaLineSpacing,
     ParaOptions, ParaBorderSpace, ParaBackground, ParaPageBreakBefore,
 };

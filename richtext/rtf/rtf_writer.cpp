@@ -256,6 +256,8 @@ private:
             word("\\chcbpat", back);
             word("\\cb", back);
         }
+        if (style.styleEx & kSuperscript) word("\\super");
+        else if (style.styleEx & kSubscript) word("\\sub");
         if (style.vShift != 0) {
             const int halfPoints = (style.sizeDouble * std::abs(style.vShift) + 50) / 100;
             word(style.vShift > 0 ? "\\up" : "\\dn", halfPoints);

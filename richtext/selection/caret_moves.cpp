@@ -108,8 +108,8 @@ const CellBox* pickCell(const TableBox& box, int tableLeft, int rootX, bool down
             best = &cell;
             continue;
         }
-        const int edge = down ? cell.rect.top : -cell.rect.bottom;
-        const int bestEdge = down ? best->rect.top : -best->rect.bottom;
+        const int64_t edge = down ? cell.rect.top : -cell.rect.bottom;
+        const int64_t bestEdge = down ? best->rect.top : -best->rect.bottom;
         auto distance = [&](const CellBox& c) {
             const int left = tableLeft + c.rect.left, right = tableLeft + c.rect.right;
             return rootX < left ? left - rootX : rootX >= right ? rootX - right + 1 : 0;
@@ -119,12 +119,12 @@ const CellBox* pickCell(const TableBox& box, int tableLeft, int rootX, bool down
     return best;
 }
 
-Position landOn(Layouter& layouter, const DisplayList& list, const std::vector<CellRef>& path, Point origin,
+Position landOn(Layouter& layouter, const DisplayList& list, const std::vector<CellRef>& path, DocPoint origin,
                 size_t line, int rootX, bool down);
 
 Position landInCell(Layouter& layouter, const Piece& table, const CellBox& cell, const std::vector<CellRef>& path,
-                    Point origin, int rootX, bool down) {
-    const Point inner{origin.x + table.x + cell.contentOrigin.x, origin.y + table.y + cell.contentOrigin.y};
+                    DocPoint origin, int rootX, bool down) {
+    const DocPoint inner{origin.x + table.x + cell.contentOrigin.x, origin.y + table.y + cell.contentOrigin.y};
     const DisplayList& content = *cell.content;
     return landOn(layouter, content, into(path, table.item, cell), inner, down ? 0 : content.lines.size() - 1, rootX,
                   down);
@@ -132,7 +132,7 @@ Position landInCell(Layouter& layouter, const Piece& table, const CellBox& cell,
 
 // The stop on `line` of `list` (its (0, 0) at `origin` in root coordinates) nearest rootX; a
 // table's line is entered at the row that the move meets first.
-Position landOn(Layouter& layouter, const DisplayList& list, const std::vector<CellRef>& path, Point origin,
+Position landOn(Layouter& layouter, const DisplayList& list, const std::vector<CellRef>& path, DocPoint origin,
                 size_t line, int rootX, bool down) {
     if (const Piece* table = tablePieceOnLine(list, line)) {
         const TableBox& box = list.tables[size_t(table->index)];
@@ -146,7 +146,7 @@ Position landOn(Layouter& layouter, const DisplayList& list, const std::vector<C
 std::optional<Position> lineStep(Layouter& layouter, const DisplayList& root, const Position& caret, int rootX,
                                  bool down) {
     std::vector<CellRef> path = caret.path;
-    Point origin;
+    DocPoint origin;
     const DisplayList* list = listAt(root, path, &origin);
     if (!list || list->lines.empty()) return std::nullopt;
     size_t line = std::min(list->lineOfPosition(caret.at.item, caret.at.offset), list->lines.size() - 1);
@@ -163,7 +163,7 @@ std::optional<Position> lineStep(Layouter& layouter, const DisplayList& root, co
         const TableBox& box = list->tables[size_t(table->index)];
         const size_t here = cellIndex(box, ref);
         if (here == box.cells.size()) return std::nullopt;
-        const Rect from = box.cells[here].rect;
+        const DocRect from = box.cells[here].rect;
         auto beyond = [&](const CellBox& c) { return down ? c.rect.top >= from.bottom : c.rect.bottom <= from.top; };
         if (const CellBox* cell = pickCell(box, origin.x + table->x, rootX, down, beyond))
             return landInCell(layouter, *table, *cell, path, origin, rootX, down);

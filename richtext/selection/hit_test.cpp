@@ -45,7 +45,7 @@ const Piece* tablePiece(const DisplayList& list, int32_t item) {
 
 }  // namespace
 
-Hit hitTest(Layouter& layouter, const DisplayList& list, Point point) {
+Hit hitTest(Layouter& layouter, const DisplayList& list, DocPoint point) {
     Hit hit;
     if (list.lines.empty() || !list.document) return hit;
     const Document& doc = *list.document;
@@ -75,7 +75,7 @@ Hit hitTest(Layouter& layouter, const DisplayList& list, Point point) {
         const TableBox& box = list.tables[size_t(p.index)];
         for (const CellBox& cell : box.cells) {
             if (!cell.rect.offset(p.x, p.y).contains(point) || !cell.content) continue;
-            Point origin{p.x + cell.contentOrigin.x, p.y + cell.contentOrigin.y};
+            DocPoint origin{p.x + cell.contentOrigin.x, p.y + cell.contentOrigin.y};
             Hit inner = hitTest(layouter, *cell.content, {point.x - origin.x, point.y - origin.y});
             CellRef ref{p.item, cell.row, cell.column};
             inner.position.path.insert(inner.position.path.begin(), ref);
@@ -116,9 +116,9 @@ Hit hitTest(Layouter& layouter, const DisplayList& list, Point point) {
     }
 }
 
-const DisplayList* listAt(const DisplayList& root, const std::vector<CellRef>& path, Point* origin) {
+const DisplayList* listAt(const DisplayList& root, const std::vector<CellRef>& path, DocPoint* origin) {
     const DisplayList* list = &root;
-    Point at;
+    DocPoint at;
     for (const CellRef& ref : path) {
         const TableBox* table = nullptr;
         const CellBox* cell = findCell(*list, ref, &table);
@@ -132,7 +132,7 @@ const DisplayList* listAt(const DisplayList& root, const std::vector<CellRef>& p
     return list;
 }
 
-Rect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos) {
+DocRect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos) {
     if (list.lines.empty() || !list.document) return {};
     const size_t lineNo = std::min(list.lineOfPosition(pos.item, pos.offset), list.lines.size() - 1);
     const Line& line = list.lines[lineNo];
@@ -158,8 +158,8 @@ Rect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos) {
     return {x, line.top, x + 1, line.bottom()};
 }
 
-Rect caretRectInRoot(Layouter& layouter, const DisplayList& root, const Position& pos) {
-    Point origin;
+DocRect caretRectInRoot(Layouter& layouter, const DisplayList& root, const Position& pos) {
+    DocPoint origin;
     const DisplayList* list = listAt(root, pos.path, &origin);
     if (!list) return {};
     return caretRect(layouter, *list, pos.at).offset(origin.x, origin.y);

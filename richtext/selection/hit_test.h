@@ -16,17 +16,17 @@ struct Hit {
 
 // Points are in the list's coordinates. Points above the first line or below the last one hit
 // that line; points left or right of a line's pieces hit its start or end.
-Hit hitTest(Layouter& layouter, const DisplayList& list, Point point);
+Hit hitTest(Layouter& layouter, const DisplayList& list, DocPoint point);
 
 // The list a path leads to (null when the path no longer fits the layout) and the place of its
 // (0, 0) in the coordinates of `root`.
-const DisplayList* listAt(const DisplayList& root, const std::vector<CellRef>& path, Point* origin = nullptr);
+const DisplayList* listAt(const DisplayList& root, const std::vector<CellRef>& path, DocPoint* origin = nullptr);
 
 // Where the caret at `pos` is drawn, in the coordinates of the list the position's path leads to
 // (x, and the line's top and bottom). A path that does not fit gives an empty rectangle.
-Rect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos);
+DocRect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos);
 // The same in `root` coordinates, following the path.
-Rect caretRectInRoot(Layouter& layouter, const DisplayList& root, const Position& pos);
+DocRect caretRectInRoot(Layouter& layouter, const DisplayList& root, const Position& pos);
 
 // The first and last caret stop of a line.
 DocRange lineRange(const DisplayList& list, size_t line);

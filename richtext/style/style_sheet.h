@@ -16,7 +16,10 @@ namespace jov::richtext {
 // Font style bits (TextStyle::style).
 enum FontStyle : uint8_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8 };
 // Extra font style bits (TextStyle::styleEx).
-enum FontStyleEx : uint8_t { kOverline = 1 };
+// Superscript and subscript (\super, \sub) draw at two thirds of the size, raised or lowered; a
+// vertical shift (\up, \dn) moves text at its own size.
+enum FontStyleEx : uint8_t { kOverline = 1, kSuperscript = 2, kSubscript = 4 };
+constexpr uint8_t kScriptBits = kSuperscript | kSubscript;
 // Protection bits (TextStyle::protection).
 enum Protection : uint8_t {
     kStyleProtect = 1, kDoNotAutoSwitch = 2, kProtectModify = 4, kProtectDelete = 8,

@@ -22,14 +22,15 @@ public:
     Painter(Canvas& canvas, Layouter& layouter, const PaintState& state)
         : canvas_(canvas), layouter_(layouter), sheet_(layouter.sheet()), state_(state) {}
 
-    void paintList(const DisplayList& list, Point origin, const Rect& clip, const ListState& ls, int markWidth);
+    void paintList(const DisplayList& list, DocPoint origin, const Rect& clip, const ListState& ls, int markWidth);
 
 private:
-    void paintFrames(const DisplayList& list, Point origin, const Rect& clip);
-    void paintLine(const DisplayList& list, const Line& line, Point origin, const Rect& clip, const ListState& ls);
-    void paintRun(const DisplayList& list, const Line& line, const Piece& p, Point origin, const ListState& ls);
-    void paintTable(const DisplayList& list, const Piece& p, Point origin, const Rect& clip, const ListState& ls);
-    void paintMarks(const DisplayList& list, Point origin, const Rect& clip, int markWidth);
+    void paintFrames(const DisplayList& list, DocPoint origin, const Rect& clip);
+    void paintLine(const DisplayList& list, const Line& line, DocPoint origin, const Rect& clip, const ListState& ls);
+    void paintRun(const DisplayList& list, const Line& line, const Piece& p, DocPoint origin, const Rect& clip,
+                  const ListState& ls);
+    void paintTable(const DisplayList& list, const Piece& p, DocPoint origin, const Rect& clip, const ListState& ls);
+    void paintMarks(const DisplayList& list, DocPoint origin, const Rect& clip, int markWidth);
     void outline(const Rect& r, int width, Color color);
     void cellBorders(const Rect& r, const std::array<CellBorder, 4>& borders, const Rect& clip);
     void stroke(bool vertical, int across, int thickness, int from, int to, int dash, int gap, Color color,
@@ -44,7 +45,7 @@ private:
     std::vector<int> advances_;
 };
 
-void Painter::paintList(const DisplayList& list, Point origin, const Rect& clip, const ListState& ls,
+void Painter::paintList(const DisplayList& list, DocPoint origin, const Rect& clip, const ListState& ls,
                         int markWidth) {
     if (!list.document) return;
     paintFrames(list, origin, clip);
@@ -56,17 +57,17 @@ void Painter::paintList(const DisplayList& list, Point origin, const Rect& clip,
     paintMarks(list, origin, clip, markWidth);
 }
 
-void Painter::paintFrames(const DisplayList& list, Point origin, const Rect& clip) {
+void Painter::paintFrames(const DisplayList& list, DocPoint origin, const Rect& clip) {
     for (const ParagraphFrame& frame : list.frames) {
         const ParaStyle& style = layouter_.paraStyle(frame.paraNo);
-        Rect background = frame.background.offset(origin.x, origin.y);
+        Rect background = toCanvas(frame.background, origin, clip);
         if (!style.background.color.isNone() && background.intersects(clip))
             canvas_.fillRect(background, style.background.color);
         if (style.border.style == BorderStyle::None) continue;
         std::vector<BorderBand> bands = borderBands(style.border.style, style.border.width, style.border.internalWidth);
         int total = 0;
         for (const BorderBand& band : bands) total = std::max(total, band.inset + band.thickness);
-        Rect outer = frame.border.offset(origin.x, origin.y).inflate(total, total, total, total);
+        Rect outer = toCanvas(frame.border, origin, clip).inflate(total, total, total, total);
         if (!outer.intersects(clip)) continue;
         const VisibleSides& sides = style.border.visibleSides;
         for (const BorderBand& band : bands) {
@@ -97,40 +98,41 @@ std::pair<uint32_t, uint32_t> Painter::selectedPart(const Piece& p, uint32_t len
     return {std::min(a, length), std::min(b, length)};
 }
 
-void Painter::paintLine(const DisplayList& list, const Line& line, Point origin, const Rect& clip,
+void Painter::paintLine(const DisplayList& list, const Line& line, DocPoint origin, const Rect& clip,
                         const ListState& ls) {
     for (uint32_t k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k) {
         const Piece& p = list.pieces[k];
         if (p.x + origin.x >= clip.right) break;
         if (p.right() + origin.x <= clip.left) continue;
         if (p.kind == PieceKind::Table) paintTable(list, p, origin, clip, ls);
-        else paintRun(list, line, p, origin, ls);
+        else paintRun(list, line, p, origin, clip, ls);
     }
 }
 
-void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p, Point origin,
+void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p, DocPoint origin, const Rect& clip,
                        const ListState& ls) {
     const Document& doc = *list.document;
     const Item& item = doc.items[size_t(p.item)];
-    const int top = line.top + origin.y, bottom = line.bottom() + origin.y;
+    const int top = toCanvasY(line.top, origin.y, clip), bottom = toCanvasY(line.bottom(), origin.y, clip);
     const int x = p.x + origin.x;
+    const int y = toCanvasY(p.y, origin.y, clip);
     switch (p.kind) {
     case PieceKind::Picture: {
-        Rect bounds{x, p.y + origin.y, x + p.width, p.y + origin.y + p.height};
+        Rect bounds{x, y, x + p.width, toCanvasY(p.y + p.height, origin.y, clip)};
         if (p.index >= 0) canvas_.picture(doc.pictures[size_t(p.index)], bounds);
         if (selectedPart(p, 1, ls).second > 0) outline(bounds.inflate(1, 1, 1, 1), 2, sheet_.selectionColor);
         return;
     }
     case PieceKind::Rule: {
         if (selectedPart(p, 1, ls).second > 0) canvas_.fillRect({x, top, x + p.width, bottom}, sheet_.selectionColor);
-        canvas_.line({x, p.y + origin.y}, {x + p.width, p.y + origin.y}, Color::fromSystem(SystemColor::WindowText),
+        canvas_.line({x, y}, {x + p.width, y}, Color::fromSystem(SystemColor::WindowText),
                      p.height);
         return;
     }
     case PieceKind::Marker: {
         const ListLevel& level = layouter_.markerLevel(doc, item);
         layouter_.pieceAdvances(doc, p, advances_);
-        canvas_.text(x, p.y + origin.y, p.font, layouter_.pieceText(doc, p), level.fontColor, advances_);
+        canvas_.text(x, y, p.font, layouter_.pieceText(doc, p), level.fontColor, advances_);
         return;
     }
     default: break;
@@ -156,12 +158,12 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
     if (p.kind != PieceKind::Text || length == 0) return;
 
     std::u16string_view text = layouter_.pieceText(doc, p);
-    const int baseline = p.y + origin.y;
+    const int baseline = y;
     auto draw = [&](Color color) {
         canvas_.text(x, baseline, p.font, text, color, advances_);
         if (style.styleEx & kOverline) {
-            int y = baseline - layouter_.textFontInfo(item.styleNo).ascent;
-            canvas_.line({x, y}, {x + p.width, y}, color);
+            int over = baseline - layouter_.textFontInfo(item.styleNo).ascent;
+            canvas_.line({x, over}, {x + p.width, over}, color);
         }
     };
     if (a >= b) {
@@ -183,17 +185,19 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
     }
 }
 
-void Painter::paintTable(const DisplayList& list, const Piece& p, Point origin, const Rect& clip,
+void Painter::paintTable(const DisplayList& list, const Piece& p, DocPoint origin, const Rect& clip,
                          const ListState& ls) {
     const TableBox& box = list.tables[size_t(p.index)];
-    const int tx = p.x + origin.x, ty = p.y + origin.y;
+    const int tx = p.x + origin.x;
+    const int64_t ty = p.y + origin.y;
+    const Rect table = toCanvas({0, 0, box.width, box.height}, {tx, ty}, clip);
     ListState inner;
     inner.selected = ls.selected == Selected::All || selectedPart(p, 1, ls).second > 0 ? Selected::All
                                                                                          : Selected::None;
-    if (inner.selected == Selected::All) canvas_.fillRect({tx, ty, tx + box.width, ty + box.height}, sheet_.selectionColor);
-    if (box.borderWidth > 0) outline({tx, ty, tx + box.width, ty + box.height}, box.borderWidth, box.borderColor);
+    if (inner.selected == Selected::All) canvas_.fillRect(table, sheet_.selectionColor);
+    if (box.borderWidth > 0) outline(table, box.borderWidth, box.borderColor);
     for (const CellBox& cell : box.cells) {
-        Rect r = cell.rect.offset(tx, ty);
+        Rect r = toCanvas(cell.rect, {tx, ty}, clip);
         if (!r.intersects(clip)) continue;
         if (!cell.background.isNone() && inner.selected != Selected::All) canvas_.fillRect(r, cell.background);
         cellBorders(r, cell.borders, clip);
@@ -212,13 +216,13 @@ void Painter::paintTable(const DisplayList& list, const Piece& p, Point origin, 
     }
 }
 
-void Painter::paintMarks(const DisplayList& list, Point origin, const Rect& clip, int markWidth) {
+void Painter::paintMarks(const DisplayList& list, DocPoint origin, const Rect& clip, int markWidth) {
     constexpr int kReach = 4;  // the dot and the triangle reach this far from the mark's line
     auto first = std::lower_bound(list.marks.begin(), list.marks.end(), clip.top - origin.y - kReach,
-                                  [](const Mark& m, int y) { return m.y < y; });
+                                  [](const Mark& m, int64_t y) { return m.y < y; });
     const int left = origin.x, right = origin.x + markWidth;
     for (auto it = first; it != list.marks.end() && it->y + origin.y < clip.bottom + kReach; ++it) {
-        const int y = it->y + origin.y;
+        const int y = toCanvasY(it->y, origin.y, clip);
         switch (it->kind) {
         case MarkKind::Checkpoint: {
             canvas_.dottedLine({left, y}, {right, y}, sheet_.checkpointColor);
@@ -314,7 +318,7 @@ void paintFailure(Canvas& canvas, FontMetrics& metrics, std::u16string_view mess
     canvas.text(0, metrics.info(font).ascent, font, text, Color::fromRgb(0xFF0000), advances);
 }
 
-void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, Point origin, const Rect& clip,
+void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, DocPoint origin, const Rect& clip,
                       const PaintState& state) {
     Painter painter(canvas, layouter, state);
     ListState ls;

@@ -29,7 +29,9 @@ struct PaintState {
 };
 
 // Draws `list` with its (0, 0) at `origin` in canvas coordinates; `clip` is in canvas coordinates.
-void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, Point origin, const Rect& clip,
+// The origin may lie far away (a document scrolled far down): only what is near the clip reaches
+// the canvas, in int coordinates.
+void paintDisplayList(Canvas& canvas, Layouter& layouter, const DisplayList& list, DocPoint origin, const Rect& clip,
                       const PaintState& state);
 
 // What the view shows instead of the document when drawing it fails: "Error: " and the message in

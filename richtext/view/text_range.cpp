@@ -198,8 +198,8 @@ TextSpan TextRanges::visible(Band band) const {
                                                           : length()};
 }
 
-std::vector<Rect> TextRanges::boundsOf(TextSpan span, Band band) const {
-    std::vector<Rect> bounds;
+std::vector<DocRect> TextRanges::boundsOf(TextSpan span, Band band) const {
+    std::vector<DocRect> bounds;
     auto [first, last] = linesIn(band);
     // Lines end in order: skip those that end before the span starts.
     first = std::max(first, size_t(std::partition_point(lines_.begin(), lines_.end(), [&](const VisualLine& line) {
@@ -209,7 +209,7 @@ std::vector<Rect> TextRanges::boundsOf(TextSpan span, Band band) const {
         const VisualLine& visual = lines_[i];
         const size_t from = std::max(span.start, visual.start), to = std::min(span.end, visual.end);
         if (from >= to) continue;
-        const Rect line = caretRectInRoot(layouter_, root_, {visual.path, lineRange(*visual.list, visual.line).start});
+        const DocRect line = caretRectInRoot(layouter_, root_, {visual.path, lineRange(*visual.list, visual.line).start});
         bounds.push_back({xOf(visual, from), line.top, xOf(visual, to), line.bottom});
     }
     return bounds;

@@ -71,7 +71,7 @@ public:
     TextSpan visible(Band band) const;
     // One rectangle per line that `span` shows text on within `band`, in reading order, in the root
     // list's coordinates.
-    std::vector<Rect> boundsOf(TextSpan span, Band band = {}) const;
+    std::vector<DocRect> boundsOf(TextSpan span, Band band = {}) const;
 
 private:
     struct VisualLine {

@@ -91,18 +91,30 @@ ViewActions ViewController::layoutForSize(bool force) {
     return a;
 }
 
+namespace {
+
+// A bar over `extent` pixels, in pixels while they fit kMaxScrollRange, else in the fewest pixels
+// per unit that fit it.
+ScrollBarState barState(bool visible, int64_t extent, int page, int64_t position) {
+    const int64_t pixels = 1 + std::max<int64_t>(0, extent - 1) / kMaxScrollRange;
+    return {visible, int((extent + pixels - 1) / pixels), int(std::max<int64_t>(1, page / pixels)),
+            int(position / pixels), pixels};
+}
+
+}  // namespace
+
 ScrollBars ViewController::scrollBars() const {
     ScrollBars bars;
-    bars.vertical = {verticalBar_, list_.height, viewHeight(), scroll_.y};
-    bars.horizontal = {horizontalBar_, list_.width, viewWidth(), scroll_.x};
+    bars.vertical = barState(verticalBar_, list_.height, viewHeight(), scroll_.y);
+    bars.horizontal = barState(horizontalBar_, list_.width, viewWidth(), scroll_.x);
     return bars;
 }
 
-ViewActions ViewController::scrollTo(int x, int y) {
+ViewActions ViewController::scrollTo(int x, int64_t y) {
     ViewActions a;
     const int maxX = std::max(0, list_.width - viewWidth());
-    const int maxY = std::max(0, list_.height - viewHeight());
-    Point to{std::clamp(x, 0, maxX), std::clamp(y, 0, maxY)};
+    const int64_t maxY = std::max<int64_t>(0, list_.height - viewHeight());
+    DocPoint to{std::clamp(x, 0, maxX), std::clamp<int64_t>(y, 0, maxY)};
     if (to == scroll_) return a;
     scroll_ = to;
     a.scrollBarsChanged = true;
@@ -111,9 +123,10 @@ ViewActions ViewController::scrollTo(int x, int y) {
 }
 
 ViewActions ViewController::scrollCaretIntoView() {
-    Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
+    DocRect caret = caretRectInRoot(layouter_, list_, selection_.caret);
     if (caret.empty()) return {};
-    int x = scroll_.x, y = scroll_.y;
+    int x = scroll_.x;
+    int64_t y = scroll_.y;
     // On the first or last line the margin above or below comes into sight as well.
     if (caret.top < y) y = caret.top <= list_.lines.front().top ? 0 : caret.top;
     else if (caret.bottom > y + viewHeight())
@@ -125,8 +138,8 @@ ViewActions ViewController::scrollCaretIntoView() {
 
 Rect ViewController::caretClientRect() {
     if (!document_) return {};
-    const Rect caret = caretRectInRoot(layouter_, list_, selection_.caret);
-    return caret.empty() ? caret : caret.offset(-scroll_.x, -scroll_.y);
+    const DocRect caret = caretRectInRoot(layouter_, list_, selection_.caret);
+    return caret.empty() ? Rect{} : toCanvas(caret, {-scroll_.x, -scroll_.y}, {0, 0, clientWidth_, clientHeight_});
 }
 
 Hit ViewController::hitAt(Point client) { return hitTest(layouter_, list_, toDocument(client)); }
@@ -496,10 +509,11 @@ ViewActions ViewController::moveCaret(Key key, uint8_t modifiers) {
     }
     case Key::PageUp:
     case Key::PageDown: {
-        const Rect rect = caretRectInRoot(layouter_, list_, caret);
+        const DocRect rect = caretRectInRoot(layouter_, list_, caret);
         const int x = desiredX_.value_or(rect.left);
         const int page = std::max(kScrollUnit, viewHeight());
-        const int y = std::clamp(rect.top + (key == Key::PageUp ? -page : page), 0, std::max(0, list_.height - 1));
+        const int64_t y = std::clamp<int64_t>(rect.top + (key == Key::PageUp ? -page : page), 0,
+                                              std::max<int64_t>(0, list_.height - 1));
         target = hitTest(layouter_, list_, {x, y}).position;
         a.merge(scrollBy(0, key == Key::PageUp ? -page : page));
         desiredX_ = x;
@@ -534,21 +548,25 @@ ViewActions ViewController::onWheel(int delta, int wheelLines) {
 
 ViewActions ViewController::onScroll(ScrollBar bar, ScrollKind kind, int position) {
     const bool vertical = bar == ScrollBar::Vertical;
-    const int current = vertical ? scroll_.y : scroll_.x;
+    const int64_t current = vertical ? scroll_.y : scroll_.x;
     const int page = std::max(kScrollUnit, vertical ? viewHeight() : viewWidth());
-    int to = current;
+    const ScrollBarState state = vertical ? scrollBars().vertical : scrollBars().horizontal;
+    int64_t to = current;
     switch (kind) {
     case ScrollKind::LineUp: to = current - kScrollUnit; break;
     case ScrollKind::LineDown: to = current + kScrollUnit; break;
     case ScrollKind::PageUp: to = current - page; break;
     case ScrollKind::PageDown: to = current + page; break;
     case ScrollKind::ThumbTrack:
-    case ScrollKind::ThumbPosition: to = position; break;
+    case ScrollKind::ThumbPosition:
+        // The thumb at its end shows the end, whatever pixels a unit stands for.
+        to = position >= state.size - state.page ? INT64_MAX / 2 : position * state.pixels;
+        break;
     case ScrollKind::Top: to = 0; break;
-    case ScrollKind::Bottom: to = INT_MAX / 2; break;
+    case ScrollKind::Bottom: to = INT64_MAX / 2; break;
     case ScrollKind::End: return {};
     }
-    return vertical ? scrollTo(scroll_.x, to) : scrollTo(to, scroll_.y);
+    return vertical ? scrollTo(scroll_.x, to) : scrollTo(int(std::clamp<int64_t>(to, 0, INT_MAX)), scroll_.y);
 }
 
 void ViewController::paint(Canvas& canvas, const Rect& clip) {

@@ -58,10 +58,13 @@ struct ViewActions {
     void merge(const ViewActions& other);
 };
 
-// One scroll bar as the platform shows it: range 0..size-1, page `page`, thumb at `position`.
+// One scroll bar as the platform shows it: range 0..size-1, page `page`, thumb at `position`. Its
+// unit is a pixel, or as many pixels as keep a document of any height within an int (`pixels`);
+// onScroll takes positions in the same unit.
 struct ScrollBarState {
     bool visible = false;
     int size = 0, page = 0, position = 0;
+    int64_t pixels = 1;  // per unit
     friend bool operator==(const ScrollBarState&, const ScrollBarState&) = default;
 };
 
@@ -78,6 +81,7 @@ struct ViewSettings {
 };
 
 constexpr int kScrollUnit = 10;  // pixels per scroll unit, both directions
+constexpr int kMaxScrollRange = 1 << 30;  // the most units a scroll bar is given
 constexpr int kAutoScrollIntervalMs = 100;
 constexpr int kViewMargin = 5;   // left and right margins; the left one is the line-selection strip
 constexpr uint32_t kViewColor = 0xFFFFFF;
@@ -130,7 +134,7 @@ public:
     Layouter& layouter() { return layouter_; }
     const std::optional<HoveredLink>& hoveredLink() const { return hovered_; }
     ScrollBars scrollBars() const;
-    Point scrollPosition() const { return scroll_; }
+    DocPoint scrollPosition() const { return scroll_; }
     // The hidden caret's place in client pixels: its x, and the top and bottom of its line (inside a
     // table cell too); empty when nothing is laid out.
     Rect caretClientRect();
@@ -141,13 +145,13 @@ public:
 private:
     enum class DragMode : uint8_t { None, Characters, Lines, PressInSelection };
 
-    Point toDocument(Point client) const { return {client.x + scroll_.x, client.y + scroll_.y}; }
+    DocPoint toDocument(Point client) const { return {client.x + scroll_.x, client.y + scroll_.y}; }
     Hit hitAt(Point client);
     bool isLinkUnit(const Position& unit) const;
     const Document* documentAt(const std::vector<CellRef>& path) const;
     ViewActions layoutForSize(bool force);
-    ViewActions scrollTo(int x, int y);
-    ViewActions scrollBy(int dx, int dy) { return scrollTo(scroll_.x + dx, scroll_.y + dy); }
+    ViewActions scrollTo(int x, int64_t y);
+    ViewActions scrollBy(int dx, int64_t dy) { return scrollTo(scroll_.x + dx, scroll_.y + dy); }
     ViewActions scrollCaretIntoView();
     ViewActions extendDrag(Point client);
     Point autoScrollStep(Point client) const;
@@ -162,7 +166,7 @@ private:
     ViewSettings settings_;
     int clientWidth_ = 0, clientHeight_ = 0;
     bool verticalBar_ = false, horizontalBar_ = false;
-    Point scroll_;
+    DocPoint scroll_;
     int wheelRemainder_ = 0;
 
     Selection selection_;

@@ -70,7 +70,7 @@ public:
     const TextRanges& textRanges();
     TextSpan selectedSpan();
     size_t textOffsetAt(Point client);
-    Point documentOrigin();
+    DocPoint documentOrigin();
 
 private:
     ViewController& controller();

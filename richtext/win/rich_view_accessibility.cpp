@@ -25,8 +25,8 @@ TextSpan RichView::selectedSpan() { return accessibleText().spanOf(controller().
 
 size_t RichView::textOffsetAt(Point client) { return accessibleText().offsetOf(controller().pointInfo(client).position); }
 
-Point RichView::documentOrigin() {
-    const Point scroll = controller().scrollPosition();
+DocPoint RichView::documentOrigin() {
+    const DocPoint scroll = controller().scrollPosition();
     return {-scroll.x, -scroll.y};
 }
 

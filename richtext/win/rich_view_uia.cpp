@@ -293,12 +293,12 @@ public:
         if (!out) return E_POINTER;
         *out = nullptr;
         return owner_.withView([&](RichView& view) {
-            const Point origin = view.documentOrigin();
+            const DocPoint origin = view.documentOrigin();
             RECT client{};
             GetClientRect(view.hwnd(), &client);
             std::vector<double> values;
-            for (const Rect& line : view.textRanges().boundsOf(span_, ViewUiaProvider::shownBand(view))) {
-                const Rect at = line.offset(origin.x, origin.y);
+            for (const DocRect& line : view.textRanges().boundsOf(span_, ViewUiaProvider::shownBand(view))) {
+                const Rect at = toCanvas(line, origin, {client.left, client.top, client.right, client.bottom});
                 RECT shown{}, bounds{at.left, at.top, at.right, at.bottom};
                 if (!IntersectRect(&shown, &bounds, &client)) continue;
                 MapWindowPoints(view.hwnd(), nullptr, reinterpret_cast<POINT*>(&shown), 2);

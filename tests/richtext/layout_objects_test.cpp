@@ -5,6 +5,7 @@
 #include "layout_fixture.h"
 #include "recording_canvas.h"
 #include "richtext/view/painter.h"
+#include "richtext/layout/layout_pixels.h"
 
 namespace jov::richtext {
 namespace {
@@ -75,8 +76,8 @@ TEST(LayoutTables, CellsAreLaidOutAsDocumentsAtTheirWidths) {
     const CellBox& second = box.cells[1];
     ASSERT_TRUE(second.content);
     EXPECT_EQ(LayoutFixture::lineTexts(*second.content), (Lines{u"cdefg", u"hij"}));
-    EXPECT_EQ(second.rect, (Rect{50, 0, 110, 46}));  // two lines + 2 * 3 px
-    EXPECT_EQ(second.contentOrigin, (Point{53, 3}));
+    EXPECT_EQ(second.rect, (DocRect{50, 0, 110, 46}));  // two lines + 2 * 3 px
+    EXPECT_EQ(second.contentOrigin, (DocPoint{53, 3}));
     EXPECT_EQ(box.cells[0].rect.height(), 46);  // the row is as tall as its tallest cell
     EXPECT_EQ(box.width, 111);  // the last 1 px border lies past the right edge, centred on it
     EXPECT_EQ(list.lines[1].height, 47);  // and the bottom one below it
@@ -152,8 +153,8 @@ TEST(LayoutTables, PaddingInsetsTheTextAndRowsKeepTheirOffsets) {
     oneCellTable(f, {none, none, none, none}, {7, 1, 3, 0});
     DisplayList list = f.layout(110);
     const CellBox& cell = list.tables.at(0).cells.at(0);
-    EXPECT_EQ(cell.contentOrigin, (Point{7, 1}));
-    EXPECT_EQ(cell.rect, (Rect{0, 0, 50, 21}));
+    EXPECT_EQ(cell.contentOrigin, (DocPoint{7, 1}));
+    EXPECT_EQ(cell.rect, (DocRect{0, 0, 50, 21}));
     EXPECT_EQ(cell.content->layoutWidth, 50 - 7 - 3);
 
     f.doc.tables[0].rows[0].leftPx = -7;
@@ -243,6 +244,44 @@ TEST(LayoutTextAttributes, VerticalShiftMovesTheBaselineByPercentOfTheFontHeight
     EXPECT_EQ(f.piece(list, 0, 2).y, line.baseline + 10);
 }
 
+TEST(LayoutTextAttributes, SuperscriptAndSubscriptAreTwoThirdsTheSizeShiftsKeepIt) {
+    LayoutFixture f;
+    TextStyle base;
+    base.sizeDouble = 30;  // 15 px advance, 24 + 6 px high
+    TextStyle super = base, sub = base, up = base;
+    super.styleEx = kSuperscript;
+    sub.styleEx = kSubscript;
+    up.vShift = 50;
+    const int baseNo = f.addText(base);
+    f.doc.appendText(u"a", baseNo, 0, true);
+    f.doc.appendText(u"bb", f.addText(super), 0, false);
+    f.doc.appendText(u"cc", f.addText(sub), 0, false);
+    f.doc.appendText(u"d", f.addText(up), 0, false);
+    const DisplayList list = f.layout(200);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"abbccd"}));
+    const Line& line = list.lines[0];
+    const struct {
+        const char* note;
+        int width, height;
+        int64_t shift;  // + lowers
+    } cases[] = {
+        {"plain", 15, 30, 0},
+        {"superscript: 20 half-points, raised a third of the full 30 px", 2 * 10, 20, -10},
+        {"subscript: 20 half-points, lowered a sixth", 2 * 10, 20, 5},
+        {"\\up: its own size, raised half its height", 15, 30, -15},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Piece& p = f.piece(list, 0, k);
+        EXPECT_EQ(p.width, cases[k].width) << cases[k].note;
+        EXPECT_EQ(p.height, cases[k].height) << cases[k].note;
+        EXPECT_EQ(p.y - line.baseline, cases[k].shift) << cases[k].note;
+    }
+    EXPECT_NE(f.piece(list, 0, 1).font, f.piece(list, 0, 0).font) << "drawn in the smaller font";
+    // Above the baseline: the raised run's 24 + 15 px; below: the subscript's 4 + 5.
+    EXPECT_EQ(line.baseline - line.top, 39);
+    EXPECT_EQ(line.height, 39 + 9);
+}
+
 TEST(LayoutTextAttributes, CharScaleAndSpacingWidenTheRun) {
     LayoutFixture f;
     TextStyle wide;
@@ -306,11 +345,11 @@ TEST(LayoutFrames, ConsecutiveEqualFramesMergeAndSpacingLiesBetweenParagraphs) {
     const ParagraphFrame& top = list.frames[0];
     const ParagraphFrame& body = list.frames[1];
     EXPECT_EQ(top.paraNo, captionNo);
-    EXPECT_EQ(top.textBox, (Rect{15, 15, 195, 35}));
-    EXPECT_EQ(top.border, (Rect{10, 10, 200, 45}));
-    EXPECT_EQ(top.background, (Rect{13, 13, 197, 43}));
+    EXPECT_EQ(top.textBox, (DocRect{15, 15, 195, 35}));
+    EXPECT_EQ(top.border, (DocRect{10, 10, 200, 45}));
+    EXPECT_EQ(top.background, (DocRect{13, 13, 197, 43}));
     // The two workspace lines share one frame; the caption's border meets the workspace's.
-    EXPECT_EQ(body.textBox, (Rect{15, 55, 195, 20 + 55 + 20 + 20}));
+    EXPECT_EQ(body.textBox, (DocRect{15, 55, 195, 20 + 55 + 20 + 20}));
     EXPECT_EQ(body.border.top, top.border.bottom);
     EXPECT_EQ(body.background.top - top.background.bottom, 4);
 }
@@ -350,6 +389,60 @@ TEST(LayoutRobustness, StyleNumbersAndPayloadsOutsideTheirTablesAreHarmless) {
     f.doc.items.push_back(bad);
     DisplayList list = f.layout(110);
     EXPECT_EQ(LayoutFixture::lineTexts(list), (Lines{u"abc#", u"#", u"*", u""}));
+}
+
+// A document's height is a sum over all its lines and goes past what an int holds long before
+// the input runs out: 2,100 paragraphs with the largest space before reach 2.2 billion pixels.
+TEST(LayoutPositions, ParagraphsPastTwoBillionPixelsKeepGoingDown) {
+    LayoutFixture f;
+    ParaStyle spaced;
+    spaced.spaceBefore = 2000000000;  // clamped to kMaxPixels
+    spaced.background.color = Color::fromRgb(0xFFFF00);
+    const int paraNo = f.addPara(spaced);
+    constexpr int kCount = 2100;
+    for (int i = 0; i < kCount; ++i) f.paragraphs({u"x"}, paraNo);
+    const DisplayList list = f.layout(110);
+    ASSERT_EQ(list.lines.size(), size_t(kCount));
+    for (size_t k = 1; k < list.lines.size(); ++k) ASSERT_GT(list.lines[k].top, list.lines[k - 1].top) << k;
+    const int64_t step = kMaxPixels + 20;
+    const Line& last = list.lines.back();
+    EXPECT_EQ(last.top, 5 + (kCount - 1) * step + kMaxPixels);
+    EXPECT_EQ(list.pieces[last.firstPiece].y, last.baseline);
+    EXPECT_EQ(last.baseline, last.top + 16);
+    EXPECT_EQ(list.height, 5 + kCount * step + 5);
+    EXPECT_GT(list.height, int64_t(INT32_MAX));
+    ASSERT_EQ(list.frames.size(), 1u) << "one background over them all";
+    EXPECT_EQ(list.frames[0].background.bottom, last.bottom());
+    EXPECT_EQ(list.lineAtOrBelow(last.top), list.lines.size() - 1);
+}
+
+TEST(LayoutPositions, TallRowsMakeATableTallerThanAnIntHolds) {
+    LayoutFixture f;
+    Table table;
+    table.cellPadding = 0;
+    constexpr int kRows = 2100;
+    for (int r = 0; r < kRows; ++r) {
+        TableRow row;
+        row.heightPx = 2000000000;  // clamped to kMaxPixels
+        TableCell cell;
+        cell.widthPx = 50;
+        cell.content = std::make_unique<Document>();
+        cell.content->appendText(u"ab", 0, 0, true);
+        row.cells.push_back(std::move(cell));
+        table.rows.push_back(std::move(row));
+    }
+    f.doc.tables.push_back(std::move(table));
+    f.doc.appendItem(ItemKind::Table, -1, 0, true, 0);
+    f.doc.appendText(u"after", 0, 0, true);
+    const DisplayList list = f.layout(110);
+    ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"#", u"after"}));
+    const TableBox& box = list.tables[0];
+    EXPECT_EQ(box.height, int64_t(kRows) * kMaxPixels);
+    EXPECT_EQ(box.cells.back().rect.top, int64_t(kRows - 1) * kMaxPixels);
+    EXPECT_EQ(box.cells.back().contentOrigin.y, int64_t(kRows - 1) * kMaxPixels + 1);  // inside its border
+    EXPECT_EQ(list.lines[0].height, box.height);
+    EXPECT_EQ(f.piece(list, 0, 0).y, 5);
+    EXPECT_EQ(list.lines[1].top, 5 + box.height);
 }
 
 }  // namespace

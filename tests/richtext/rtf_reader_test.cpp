@@ -31,8 +31,9 @@ TEST(RtfReaderStyles, EqualFormattingReusesTheSheetsStyles) {
         {"\\f0\\fs20 Plain\\par", 0, 0, "Arial 10 is Normal"},
         {"\\f0\\fs28\\b\\cf1 x\\par", -1, 0, "14-pt blue bold is no style: appended"},
         {"\\f2\\fs20\\i\\cf3 code\\par", 3, 0, "Courier New italic maroon"},
-        {"\\f0\\fs18\\sub x\\par", 7, 0, "subscript"},
-        {"\\f0\\fs18\\super x\\par", 8, 0, "superscript"},
+        {"\\f0\\fs18\\dn9 x\\par", 7, 0, "lowered by half its height: the sheet's subscript"},
+        {"\\f0\\fs18\\up9 x\\par", 8, 0, "raised by half its height: the sheet's superscript"},
+        {"\\f0\\fs18\\super x\\par", -1, 0, "a superscript is smaller, not the sheet's shifted style"},
         {"\\f0\\fs20\\qc x\\par", 0, 2, "centred"},
         {"\\f0\\fs20\\qr x\\par", 0, 3, "right"},
         {"\\f0\\fs20\\li750 x\\par", 0, 1, "750 twips are 50 px: Left Indent"},
@@ -53,6 +54,25 @@ TEST(RtfReaderStyles, EqualFormattingReusesTheSheetsStyles) {
         }
         EXPECT_EQ(items[0]->paraNo, c.paraStyle) << c.point;
         EXPECT_EQ(loaded.sheet.paraCount(), 8) << c.point;
+    }
+}
+
+// \super and \sub make text a superscript or subscript (smaller, drawn by the layout); \up and \dn
+// only shift it; \nosupersub ends the first two.
+TEST(RtfReaderStyles, SuperAndSubAreScriptsUpAndDnAreShifts) {
+    Loaded loaded = load(doc("\\f0\\fs20{\\super a}{\\sub b}{\\up5 c}{\\super\\sub d}{\\super\\up5\\nosupersub e}\\par"));
+    ASSERT_TRUE(loaded.result.ok());
+    const auto items = textItems(loaded.doc);
+    ASSERT_EQ(items.size(), 5u);
+    const struct {
+        uint8_t script;
+        int vShift;
+    } expected[] = {{kSuperscript, 0}, {kSubscript, 0}, {0, 25}, {kSubscript, 0}, {0, 25}};
+    for (size_t k = 0; k < items.size(); ++k) {
+        const TextStyle& style = loaded.sheet.text(items[k]->styleNo);
+        EXPECT_EQ(style.styleEx & kScriptBits, expected[k].script) << k;
+        EXPECT_EQ(style.vShift, expected[k].vShift) << k;
+        EXPECT_EQ(style.sizeDouble, 20) << k;
     }
 }
 

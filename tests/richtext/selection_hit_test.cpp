@@ -18,7 +18,7 @@ TEST(HitTest, PointsMapToNearestCaretStopAndUnitUnderThem) {
     Layouter layouter(f.sheet, f.metrics);
     const struct {
         const char* note;
-        Point point;
+        DocPoint point;
         TextPos position;
         bool over;
         uint32_t unit;
@@ -85,10 +85,10 @@ TEST_F(TableHit, PointsInACellGiveAPathIntoIt) {
     EXPECT_EQ(hit.position.at, (TextPos{0, 2}));
     EXPECT_TRUE(hit.overContent);
     // The caret rectangle follows the path back to root coordinates.
-    Rect caret = caretRectInRoot(layouter, list, hit.position);
+    DocRect caret = caretRectInRoot(layouter, list, hit.position);
     EXPECT_EQ(caret.left, 5 + 63 + 20);
     EXPECT_EQ(caret.top, 25 + 3);
-    EXPECT_EQ(caretRectInRoot(layouter, list, {{{1, 5, 5}}, {0, 0}}), Rect{});  // no such cell
+    EXPECT_EQ(caretRectInRoot(layouter, list, {{{1, 5, 5}}, {0, 0}}), DocRect{});  // no such cell
 }
 
 TEST(SelectionRange, EndsInDifferentDocumentsSelectTheTableWhole) {

@@ -179,7 +179,7 @@ protected:
             EXPECT_EQ(caret().path, step.expected.path) << step.note;
             EXPECT_EQ(caret().at, step.expected.at) << step.note;
             const Rect shown = view.caretClientRect();  // client pixels
-            EXPECT_EQ(shown, caretRectInRoot(layouter, view.displayList(), caret())
+            EXPECT_EQ((DocRect{shown.left, shown.top, shown.right, shown.bottom}), caretRectInRoot(layouter, view.displayList(), caret())
                                  .offset(-view.scrollPosition().x, -view.scrollPosition().y))
                 << step.note;
             EXPECT_GE(shown.top, 0) << step.note;

@@ -162,13 +162,13 @@ TEST(ViewAutoScroll, SidewaysOnlyWhenThereIsAHorizontalBar) {
     f.view.onMouseDown(MouseButton::Left, ViewFixture::at(1), 0, 0);
     EXPECT_TRUE(f.view.onMouseMove({210, 20}, 0, true).startTimer);  // 11 px right of the view
     f.view.onTimer();
-    EXPECT_EQ(f.view.scrollPosition(), (Point{10, 0}));
+    EXPECT_EQ(f.view.scrollPosition(), (DocPoint{10, 0}));
     f.view.onMouseMove({260, 20}, 0, true);                          // 61 px right
     f.view.onTimer();
-    EXPECT_EQ(f.view.scrollPosition(), (Point{110, 0}));
+    EXPECT_EQ(f.view.scrollPosition(), (DocPoint{110, 0}));
     f.view.onMouseMove({-5, 20}, 0, true);                           // back past the left edge
     f.view.onTimer();
-    EXPECT_EQ(f.view.scrollPosition(), (Point{100, 0}));
+    EXPECT_EQ(f.view.scrollPosition(), (DocPoint{100, 0}));
     EXPECT_TRUE(f.view.onMouseMove({20, 20}, 0, true).stopTimer);
 }
 

@@ -93,7 +93,8 @@ TEST(ViewHover, TextInTheLinkStyleOutsideAHyperlinkActsAsALink) {
     const DisplayList& list = view.displayList();
     ASSERT_EQ(list.pieces.size(), 2u);
     ASSERT_EQ(loaded.doc.items[size_t(list.pieces[1].item)].styleNo, 4);
-    const Point overPlain{list.pieces[0].x + 2, list.lines[0].top + 2}, overGreen{list.pieces[1].x + 2, list.lines[0].top + 2};
+    const int top = int(list.lines[0].top);
+    const Point overPlain{list.pieces[0].x + 2, top + 2}, overGreen{list.pieces[1].x + 2, top + 2};
     EXPECT_EQ(view.cursorAt(overPlain), Cursor::IBeam);
     EXPECT_EQ(view.onMouseMove(overGreen, 0, false).cursor, Cursor::Hand);
     RecordingCanvas canvas;

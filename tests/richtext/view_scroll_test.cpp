@@ -2,6 +2,7 @@
 // notches, and the scroll-bar commands.
 #include <gtest/gtest.h>
 
+#include "recording_canvas.h"
 #include "view_fixture.h"
 
 namespace jov::richtext {
@@ -63,7 +64,7 @@ protected:
         for (int i = 0; i < 50; ++i) paragraphs({u"line"});  // 5 + 1000 + 5 px
         show(200, 100);
     }
-    int y() const { return view.scrollPosition().y; }
+    int64_t y() const { return view.scrollPosition().y; }
 };
 
 // The hidden system caret that magnifiers follow is placed in client pixels: it moves with the scroll.
@@ -114,6 +115,68 @@ TEST_F(ViewScrolling, ScrollBarCommands) {
     EXPECT_EQ(view.scrollBars().vertical.position, 0);
     view.onScroll(ScrollBar::Horizontal, ScrollKind::LineDown, 0);
     EXPECT_EQ(view.scrollPosition().x, 0);  // nothing to scroll sideways
+}
+
+// A document taller than an int holds (2,100 paragraphs with the largest space before: 2.2 billion
+// pixels) keeps a working bar, in units of more than a pixel, and its end can be reached and drawn.
+class ViewTallDocument : public ::testing::Test, public ViewFixture {
+protected:
+    void SetUp() override {
+        ParaStyle spaced;
+        spaced.spaceBefore = 2000000000;  // clamped to kMaxPixels
+        const int paraNo = addPara(spaced);
+        for (int i = 0; i < 2099; ++i) paragraphs({u"line"}, paraNo);
+        paragraphs({u"last"}, paraNo);
+        show(200, 100);
+    }
+    // The texts painted in the view, with their baselines.
+    std::vector<std::pair<std::u16string, int>> paintedTexts() {
+        testing::RecordingCanvas canvas;
+        view.paint(canvas, {0, 0, 200, 100});
+        std::vector<std::pair<std::u16string, int>> out;
+        for (const auto& call : canvas.of(testing::CanvasCall::Text)) out.push_back({call.text, call.points[0].y});
+        return out;
+    }
+    int64_t height() const { return view.displayList().height; }
+    int64_t y() const { return view.scrollPosition().y; }
+};
+
+TEST_F(ViewTallDocument, ScrollBarStaysWithinAnInt) {
+    ASSERT_GT(height(), int64_t(INT32_MAX));
+    const ScrollBarState bar = view.scrollBars().vertical;
+    EXPECT_TRUE(bar.visible);
+    EXPECT_EQ(bar.pixels, 3);  // the fewest pixels per unit that keep the range within 2^30
+    EXPECT_EQ(bar.size, (height() + 2) / 3);
+    EXPECT_EQ(bar.page, 33);
+    EXPECT_EQ(bar.position, 0);
+
+    view.onScroll(ScrollBar::Vertical, ScrollKind::ThumbTrack, 500000000);
+    EXPECT_EQ(y(), 1500000000);
+    EXPECT_EQ(view.scrollBars().vertical.position, 500000000);
+    view.onScroll(ScrollBar::Vertical, ScrollKind::ThumbPosition, bar.size - bar.page);
+    EXPECT_EQ(y(), height() - 100) << "the thumb at its end shows the end";
+    view.onScroll(ScrollBar::Vertical, ScrollKind::LineUp, 0);
+    EXPECT_EQ(y(), height() - 100 - kScrollUnit);
+}
+
+TEST_F(ViewTallDocument, CtrlEndShowsAndDrawsTheLastLine) {
+    view.onKey(Key::End, kControl);
+    EXPECT_EQ(y(), height() - 100);
+    const Line& last = view.displayList().lines.back();
+    const Rect caret = view.caretClientRect();
+    EXPECT_EQ(caret.top, int(last.top - y()));
+    EXPECT_EQ(caret.left, 5 + 40);
+    EXPECT_TRUE((Rect{0, 0, 200, 100}).contains({caret.left, caret.top}));
+    EXPECT_EQ(paintedTexts(), (std::vector<std::pair<std::u16string, int>>{{u"last", int(last.baseline - y())}}));
+    // Clicking there and moving up cross the space before the line.
+    click({5 + 22, caret.top + 10});
+    EXPECT_EQ(view.selection().caret.at, (TextPos{2099, 2}));
+    view.onKey(Key::Up, 0);
+    EXPECT_EQ(view.selection().caret.at, (TextPos{2098, 2}));
+    EXPECT_EQ(paintedTexts(), (std::vector<std::pair<std::u16string, int>>{{u"line", 16}}))
+        << "the line above shown at the top";
+    view.onKey(Key::Home, kControl);
+    EXPECT_EQ(y(), 0);
 }
 
 }  // namespace

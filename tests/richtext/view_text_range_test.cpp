@@ -114,11 +114,11 @@ TEST_F(TextRangeTest, EndpointsMoveByUnits) {
 }
 
 TEST_F(TextRangeTest, BoundsAreOneRectanglePerLineShown) {
-    const std::vector<Rect> across = ranges().boundsOf({6, 20});
+    const std::vector<DocRect> across = ranges().boundsOf({6, 20});
     ASSERT_EQ(across.size(), 2u) << "the empty paragraph shows no text";
-    EXPECT_EQ(across[0], (Rect{65, 5, 145, 25})) << "from the seventh character to the line's end";
-    EXPECT_EQ(across[1], (Rect{5, 45, 25, 65})) << "the wrapped paragraph's first two characters";
-    EXPECT_EQ(ranges().boundsOf({30, 33}), (std::vector<Rect>{{25, 65, 55, 85}})) << "inside a wrapped line";
+    EXPECT_EQ(across[0], (DocRect{65, 5, 145, 25})) << "from the seventh character to the line's end";
+    EXPECT_EQ(across[1], (DocRect{5, 45, 25, 65})) << "the wrapped paragraph's first two characters";
+    EXPECT_EQ(ranges().boundsOf({30, 33}), (std::vector<DocRect>{{25, 65, 55, 85}})) << "inside a wrapped line";
     EXPECT_TRUE(ranges().boundsOf({5, 5}).empty()) << "an empty range";
     EXPECT_TRUE(ranges().boundsOf({14, 16}).empty()) << "a line end alone";
 }
@@ -140,15 +140,15 @@ TEST_F(TextRangeTest, VisibleRangesAreTheLinesInTheBand) {
 }
 
 TEST_F(TextRangeTest, BoundsInABandAreTheLinesShownThere) {
-    const std::vector<Rect> all = ranges().boundsOf(ranges().document());
+    const std::vector<DocRect> all = ranges().boundsOf(ranges().document());
     ASSERT_EQ(all.size(), 3u);
     for (const Band band : {Band{0, 1000}, Band{30, 50}, Band{10, 11}, Band{64, 66}, Band{85, 200}}) {
-        std::vector<Rect> expected;
-        for (const Rect& line : all)
+        std::vector<DocRect> expected;
+        for (const DocRect& line : all)
             if (line.bottom > band.top && line.top < band.bottom) expected.push_back(line);
         EXPECT_EQ(ranges().boundsOf(ranges().document(), band), expected) << band.top << ".." << band.bottom;
     }
-    EXPECT_EQ(ranges().boundsOf({30, 33}, {0, 1000}), (std::vector<Rect>{{25, 65, 55, 85}}));
+    EXPECT_EQ(ranges().boundsOf({30, 33}, {0, 1000}), (std::vector<DocRect>{{25, 65, 55, 85}}));
 }
 
 void asciiLowerCase(char16_t* text, size_t length) {
@@ -259,7 +259,7 @@ TEST(TextRanges, TableCellsAreLinesOfTheirOwn) {
     EXPECT_EQ(ranges.textOf(ranges.enclosing(50, TextUnit::Line)), u"b1\r\n");
     EXPECT_EQ(ranges.textOf(ranges.enclosing(47, TextUnit::Line)), u"a1\t");
 
-    const std::vector<Rect> a1 = ranges.boundsOf({46, 48}), b1 = ranges.boundsOf({49, 51});
+    const std::vector<DocRect> a1 = ranges.boundsOf({46, 48}), b1 = ranges.boundsOf({49, 51});
     ASSERT_EQ(a1.size(), 1u);
     ASSERT_EQ(b1.size(), 1u);
     EXPECT_EQ(a1[0].top, b1[0].top) << "one row";
