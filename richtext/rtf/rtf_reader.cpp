@@ -789,7 +789,10 @@ void RtfReader::onDestination(Cw word) {
         state.field = int(fields_.size() - 1);
         break;
     case Cw::kFldrslt: {
-        FieldInstruction field = parseFieldInstruction(std::move(fields_[size_t(state.field)].instruction));
+        // A long instruction (a hyperlink's target may be most of a document) is handed over, not
+        // copied; a short one stays for a result that turns out empty (insertComputedResult).
+        std::u16string& instruction = fields_[size_t(state.field)].instruction;
+        FieldInstruction field = parseFieldInstruction(instruction.size() > 4096 ? std::move(instruction) : instruction);
         if (field.kind == FieldInstruction::Kind::Hyperlink) {
             state.setLink(builder_.addLink(std::move(field.target)));
         } else if (field.kind == FieldInstruction::Kind::Symbol) {

@@ -437,7 +437,7 @@ TEST(LayoutPositions, TallRowsMakeATableTallerThanAnIntHolds) {
     const DisplayList list = f.layout(110);
     ASSERT_EQ(LayoutFixture::lineTexts(list), (Lines{u"#", u"after"}));
     const TableBox& box = list.tables[0];
-    EXPECT_EQ(box.height, int64_t(kRows) * kMaxPixels);
+    EXPECT_EQ(box.height, int64_t(kRows) * kMaxPixels + 1);  // the last row's 1 px bottom border lies below it
     EXPECT_EQ(box.cells.back().rect.top, int64_t(kRows - 1) * kMaxPixels);
     EXPECT_EQ(box.cells.back().contentOrigin.y, int64_t(kRows - 1) * kMaxPixels + 1);  // inside its border
     EXPECT_EQ(list.lines[0].height, box.height);
