@@ -638,13 +638,16 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     case Cw::kTleq: state.changePara().nextTabLeader = u'='; break;
     case Cw::kTx: case Cw::kTb: {
         ParaFormat& para = state.changePara();
-        if (para.tabs.size() < 64) {
-            TabStop tab;
-            tab.position = std::clamp(param, 0, 1000000);
-            tab.align = para.nextTabAlign;
-            if (para.nextTabLeader) tab.leader = std::u16string(1, para.nextTabLeader);
-            para.tabs.push_back(std::move(tab));
-        }
+        TabStop tab;
+        tab.position = std::clamp(param, 0, 1000000);
+        tab.align = para.nextTabAlign;
+        if (para.nextTabLeader) tab.leader = std::u16string(1, para.nextTabLeader);
+        // A paragraph restates the tabs its style gave it (Word writes them again): one at a place
+        // already taken replaces the one there.
+        const auto same = std::find_if(para.tabs.begin(), para.tabs.end(),
+                                       [&](const TabStop& other) { return other.position == tab.position; });
+        if (same != para.tabs.end()) *same = std::move(tab);
+        else if (para.tabs.size() < 64) para.tabs.push_back(std::move(tab));
         para.nextTabAlign = TabAlign::Left;
         para.nextTabLeader = 0;
         break;

@@ -232,6 +232,26 @@ void inheritChar(CharFormat& own, const CharFormat& base) {
     own.hidden = own.hidden || base.hidden;
 }
 
+// Word writes a paragraph's or a run's formats in full after naming its style, leaving out only
+// what is at its default: a format that the named style sets and the text does not repeat is at
+// its default there (a heading style's bold, its spacing and indents). Word processors read these
+// few formats so, and take every other format the text leaves unset from the style.
+enum ResetByName : uint8_t {
+    kResetSpaceBefore = 1, kResetSpaceAfter = 2, kResetLeft = 4, kResetRight = 8, kResetFirst = 16, kResetBold = 32
+};
+
+uint8_t resetsSetBy(const ParaFormat& para, const CharFormat& chr) {
+    const ParaFormat unsetPara;
+    uint8_t resets = 0;
+    if (para.spaceBefore != unsetPara.spaceBefore) resets |= kResetSpaceBefore;
+    if (para.spaceAfter != unsetPara.spaceAfter) resets |= kResetSpaceAfter;
+    if (para.leftIndent != unsetPara.leftIndent) resets |= kResetLeft;
+    if (para.rightIndent != unsetPara.rightIndent) resets |= kResetRight;
+    if (para.firstIndent != unsetPara.firstIndent) resets |= kResetFirst;
+    if (chr.style & kBold) resets |= kResetBold;
+    return resets;
+}
+
 }  // namespace
 
 bool StyleMapper::takeDocStyleMemory(size_t tabs) {
@@ -257,6 +277,7 @@ void StyleMapper::endDocStyle(size_t groupDepth, const ParaFormat& para, const C
     style.para.legacyList = -1;
     style.chr = chr;
     style.base = base >= 0 && base != number ? docStyleKey(kind, base) : -1;
+    style.ownResets = resetsSetBy(para, chr);
 }
 
 // The style of `key` with its base's formats: the chain of bases is followed down to a style
@@ -291,8 +312,20 @@ StyleMapper::DocStyle* StyleMapper::resolvedDocStyle(int64_t key) {
 void StyleMapper::applyDocStyle(DocStyleKind kind, int number, GroupState& state) {
     const DocStyle* style = resolvedDocStyle(docStyleKey(kind, number));
     if (!style) return;
-    if (kind == DocStyleKind::Paragraph) inheritPara(state.changePara(), style->para);
-    inheritChar(state.changeChar(), style->chr);
+    const uint8_t resets = style->ownResets;
+    if (kind == DocStyleKind::Paragraph) {
+        ParaFormat taken = style->para;
+        const ParaFormat unset;
+        if (resets & kResetSpaceBefore) taken.spaceBefore = unset.spaceBefore;
+        if (resets & kResetSpaceAfter) taken.spaceAfter = unset.spaceAfter;
+        if (resets & kResetLeft) taken.leftIndent = unset.leftIndent;
+        if (resets & kResetRight) taken.rightIndent = unset.rightIndent;
+        if (resets & kResetFirst) taken.firstIndent = unset.firstIndent;
+        inheritPara(state.changePara(), taken);
+    }
+    CharFormat taken = style->chr;
+    if (resets & kResetBold) taken.style &= ~kBold;
+    inheritChar(state.changeChar(), taken);
 }
 
 int StyleMapper::listStyleFor(ListStyle style) {

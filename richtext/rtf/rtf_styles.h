@@ -87,6 +87,9 @@ private:
         ParaFormat para;
         CharFormat chr;
         int64_t base = -1;  // key of the style it is based on
+        // The formats among kResetByName that this style's own entry sets (not its bases'): a
+        // paragraph or run naming it does not take these (see applyDocStyle).
+        uint8_t ownResets = 0;
         bool resolved = false;  // its formats include its base's
         bool onChain = false;   // being resolved: a base met again closes a cycle
     };

@@ -16,7 +16,9 @@ using std::min;
 #include "common/user_error.h"
 #include "common/win/system_library.h"
 #include "common/win/wide_string.h"
+#include "richtext/picture/decode_policy.h"
 #include "richtext/rtf/bitmap_file.h"
+#include "richtext/rtf/picture_header.h"
 #include "richtext/view/clipboard_open.h"
 #include "richtext/win/picture_cache.h"
 #include "richtext/writers/plain_text_writer.h"
@@ -98,7 +100,13 @@ std::vector<ClipboardItem> selectionFormats(const Document& document, const DocR
     if (const Picture* entry = onlyPicture(document, range)) {
         Picture invalidPicture;
         const Picture* picture = &pictureShown(*entry, sheet.invalidPicture, invalidPicture);
-        if (picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf) {
+        // A raster picture that the view does not decode (a decompression bomb) copies as the
+        // stand-in it shows.
+        const bool isMetafile = picture->format == PictureFormat::Wmf || picture->format == PictureFormat::Emf;
+        if (const auto header = checkPictureHeader(picture->format, picture->data);
+            !isMetafile && header && inflatesTooFar({header->width, header->height}, picture->data.size()))
+            picture = &pictureShown(Picture{}, sheet.invalidPicture, invalidPicture);
+        if (isMetafile) {
             if (win::EnhMetafile metafile{enhancedMetafileOf(*picture)})
                 items.push_back({CF_ENHMETAFILE, {}, std::move(metafile)});
         } else if (std::string dib = dibOf(*picture); !dib.empty()) {

@@ -127,27 +127,42 @@ TEST(RtfReaderFidelity, ParagraphsAndRunsTakeTheDocumentsStyles) {
     const std::string sheet =
         "{\\stylesheet{\\ql\\fs24 Normal;}{\\s1\\qc\\b\\sbasedon0 Title;}{\\s2\\li720\\sbasedon1 Sub;}"
         "{\\s18\\sl360\\slmult1\\sbasedon0 Spaced;}{\\s3\\sa240\\sbasedon4 A;}{\\s4\\sb240\\sbasedon3 B;}"
-        "{\\*\\cs10\\additive\\i Emphasis;}{\\*\\cs11\\ul\\sbasedon10 Strong emphasis;}{\\*\\ts12\\tsrowd\\fs40 Grid;}}";
+        "{\\s5\\sbasedon2 Deeper;}{\\*\\cs10\\additive\\i Emphasis;}{\\*\\cs11\\ul\\sbasedon10 Strong emphasis;}{\\*\\ts12\\tsrowd\\fs40 Grid;}}";
     Loaded loaded = load(doc(sheet + "\\pard\\s18 spaced\\par\\pard\\s2 sub\\par\\pard\\s18\\sl240\\slmult1 own\\par"
-                                     "\\pard\\s3 cycle\\par\\pard plain {\\cs11 run} text\\par"));
+                                     "\\pard\\s3 cycle\\par\\pard plain {\\cs11 run} text\\par\\pard\\s5 deeper\\par"));
     ASSERT_TRUE(loaded.result.ok());
     auto items = textItems(loaded.doc);
-    ASSERT_EQ(items.size(), 7u);
+    ASSERT_EQ(items.size(), 8u);
     const ParaStyle& spaced = loaded.sheet.para(items[0]->paraNo);
     EXPECT_EQ(spaced.lineSpacingType, LineSpacingType::Percent);
     EXPECT_EQ(spaced.lineSpacing, 150);
     const ParaStyle& sub = loaded.sheet.para(items[1]->paraNo);
     EXPECT_EQ(sub.alignment, Alignment::Center);
-    EXPECT_EQ(sub.leftIndent, 48);
+    // Spacing, indents and bold that the named style sets itself are at their defaults where the
+    // text does not repeat them, as Word writes and word processors read them; from its bases they come.
+    EXPECT_EQ(sub.leftIndent, 0);
     EXPECT_TRUE(loaded.sheet.text(items[1]->styleNo).style & kBold);
+    EXPECT_EQ(loaded.sheet.para(items[7]->paraNo).leftIndent, 48);
     EXPECT_EQ(loaded.sheet.para(items[2]->paraNo).lineSpacing, 100);  // what it sets itself wins
     const ParaStyle& cycle = loaded.sheet.para(items[3]->paraNo);
-    EXPECT_EQ(cycle.spaceAfter, 16);
+    EXPECT_EQ(cycle.spaceAfter, 0);
     EXPECT_EQ(cycle.spaceBefore, 16);
     const TextStyle& run = loaded.sheet.text(items[5]->styleNo);
     EXPECT_EQ(run.style & (kItalic | kUnderline), kItalic | kUnderline);
     EXPECT_EQ(loaded.sheet.text(items[6]->styleNo).style & (kItalic | kUnderline), 0);
-    EXPECT_EQ(allText(loaded.doc), "spaced|sub|own|cycle|plain run text");
+    EXPECT_EQ(allText(loaded.doc), "spaced|sub|own|cycle|plain run text|deeper");
+}
+
+// Word names a paragraph's style and then writes its formats again in full: a heading's bold
+// that its text leaves out is not there, and the style's tabs restated are one set, not two.
+TEST(RtfReaderFidelity, TextRestatingItsStyleKeepsOneSetOfTabsAndDropsWhatItLeavesOut) {
+    Loaded loaded = load(doc("{\\stylesheet{\\fs24 Normal;}{\\s2\\sb40\\tx720\\tqr\\tx4000\\b\\sbasedon0 heading 2;}}"
+                             "\\pard\\plain\\s2\\sb40\\tx720\\tqr\\tx4000 {\\fs24 Heading}\\par"));
+    ASSERT_TRUE(loaded.result.ok());
+    auto items = textItems(loaded.doc);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(loaded.sheet.para(items[0]->paraNo).tabs.size(), 2u);
+    EXPECT_FALSE(loaded.sheet.text(items[0]->styleNo).style & kBold);
 }
 
 }  // namespace
