@@ -1,7 +1,8 @@
 """End-to-end cases of the introduction view (RichViewEdit1) in the running launcher under Wine:
 the demo introduction is drawn, a dragged selection copied with Ctrl+C reaches the X clipboard,
 link text turns red under the mouse and back, the view keeps Tab, Enter and Space once it has the
-focus, and without gioithieu.rtf the view is plain white. Run through run_e2e.py like the others.
+focus, and without gioithieu.rtf the view is plain white; a document taller than an int holds keeps its
+scroll bar and its end. Run through run_e2e.py like the others.
 """
 import os
 import struct
@@ -225,6 +226,39 @@ def case_view_keyboard_down(case):
     rows = range(VIEW_TOP, VIEW_BOTTOM)
     check(all(shown.pixel(x, y) == at_end.pixel(x, y) for y in rows for x in range(VIEW_LEFT + MARGIN, TEXT_RIGHT, 7)),
           "the view did not follow the caret to the document's end")
+    run.alt_f4()
+    check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
+
+
+TALL_LAST_LINE = "the last line of a tall document"
+
+
+def tall_document(paragraphs=33000):
+    """Paragraphs each with the largest space before them: a document far taller than an int holds."""
+    body = "".join(f"\\pard\\sb2000000000 p{n}\\par\n" for n in range(paragraphs))
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "\\pard " + TALL_LAST_LINE + "\\par}"
+
+
+def case_view_tall_document(case):
+    """A document billions of pixels tall keeps its vertical scroll bar, and Ctrl+End shows its last
+    line, which Shift+Home and Ctrl+C then copy."""
+    medium = case.medium("tall")
+    with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
+        document.write(tall_document())
+    run = case.start(medium, window_timeout=120)
+    time.sleep(1.5)
+    image = window_image(case, run, "tall-top")
+    bar = image.pixel(VIEW_RIGHT - 8, (VIEW_TOP + VIEW_BOTTOM) // 2)
+    check(not is_white(bar), f"no vertical scroll bar for a tall document ({hex_colour(bar)})")
+    run.focus()
+    run.click(VIEW_LEFT + MARGIN + 40, VIEW_TOP + 20)
+    run.keys("ctrl+End")
+    time.sleep(1.0)
+    _, bands = view_bands(case, run, "tall-end")
+    check(bands, "after Ctrl+End the view shows no text")
+    run.keys("shift+Home", "ctrl+c")
+    copied = wait_until(lambda: clipboard_text(case.display), 10, "text on the X clipboard").strip()
+    check(copied == TALL_LAST_LINE, f"after Ctrl+End the caret's line is {copied!r}, expected {TALL_LAST_LINE!r}")
     run.alt_f4()
     check(run.wait_for_exit() == 0, "Alt+F4 did not end the launcher with code 0")
 
@@ -619,4 +653,5 @@ VIEW_CASES = {
     "view_code_page_1258": case_view_code_page_1258,
     "view_many_fonts": case_view_many_fonts,
     "view_keyboard_down": case_view_keyboard_down,
+    "view_tall_document": case_view_tall_document,
 }
