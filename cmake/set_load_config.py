@@ -2,14 +2,15 @@
 """Points a linked PE's load-configuration directory at its _load_config_used structure.
 
 GNU ld 2.40 leaves the directory empty even when the program defines the structure
-(cmake/load_config.cpp). Its address comes from the linker's map; the directory gets its RVA and the
-structure's own Size (64 bytes for 32-bit programs, as every Windows accepts). Only those 8 bytes of
-the header change (and the checksum, when the file has one), so the output stays reproducible; a
-directory that already points there is left alone.
+(cmake/load_config.cpp). The structure is found by its bytes in the sections (its Size, 64 for
+32-bit programs and 112 for 64-bit ones, DependentLoadFlags 0x800 and zeros elsewhere; exactly one
+such place, or the step fails), not through a linker map, whose path would put the build folder on
+the link's command line. The directory gets its RVA and Size. Only those 8 bytes of the header
+change (and the checksum, when the file has one), so the output stays reproducible; a directory
+that already points there is left alone.
 
-    set_load_config.py EXE MAP
+    set_load_config.py EXE
 """
-import re
 import struct
 import sys
 
@@ -18,16 +19,6 @@ LOAD_CONFIG_DIRECTORY = 10
 
 def fail(message):
     sys.exit(f"set_load_config: {message}")
-
-
-def symbol_address(map_path, symbol):
-    pattern = re.compile(r"^\s+0x([0-9a-fA-F]+)\s+" + re.escape(symbol) + r"\s*$")
-    with open(map_path, encoding="utf-8", errors="replace") as lines:
-        for line in lines:
-            found = pattern.match(line)
-            if found:
-                return int(found.group(1), 16)
-    fail(f"{symbol} is not in {map_path}")
 
 
 def pe_checksum(data, checksum_offset):
@@ -46,10 +37,9 @@ def pe_checksum(data, checksum_offset):
 
 
 def main():
-    if len(sys.argv) != 3:
-        fail("usage: set_load_config.py EXE MAP")
-    exe_path, map_path = sys.argv[1:]
-    symbol = "_load_config_used"  # as the map names it, without the 32-bit leading underscore
+    if len(sys.argv) != 2:
+        fail("usage: set_load_config.py EXE")
+    exe_path = sys.argv[1]
     data = bytearray(open(exe_path, "rb").read())
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     if data[pe:pe + 4] != b"PE\0\0":
@@ -58,26 +48,28 @@ def main():
     optional = pe + 24
     magic = struct.unpack_from("<H", data, optional)[0]
     if magic == 0x10B:
-        image_base = struct.unpack_from("<I", data, optional + 28)[0]
-        directories = optional + 96
+        directories, size, flags_at = optional + 96, 64, 54
     elif magic == 0x20B:
-        image_base = struct.unpack_from("<Q", data, optional + 24)[0]
-        directories = optional + 112
+        directories, size, flags_at = optional + 112, 112, 78
     else:
         fail(f"{exe_path}: unknown optional header {magic:#x}")
-    rva = symbol_address(map_path, symbol) - image_base
+    pattern = bytearray(size)
+    struct.pack_into("<I", pattern, 0, size)
+    struct.pack_into("<H", pattern, flags_at, 0x800)
 
-    # The structure's own size, read through the section that holds it.
     table = optional + optional_size
+    places = []
     for index in range(sections):
         virtual_size, virtual_address, raw_size, raw_offset = struct.unpack_from("<IIII", data, table + 40 * index + 8)
-        if virtual_address <= rva < virtual_address + min(virtual_size, raw_size):
-            size = struct.unpack_from("<I", data, raw_offset + rva - virtual_address)[0]
-            break
-    else:
-        fail(f"{symbol} at RVA {rva:#x} lies in no section's bytes")
-    if size not in (64, 112):
-        fail(f"{symbol} has the size {size}, expected 64 (32-bit) or 112 (64-bit)")
+        content = bytes(data[raw_offset:raw_offset + min(virtual_size, raw_size)])
+        at = content.find(pattern)
+        while at >= 0:
+            if at % 4 == 0:
+                places.append(virtual_address + at)
+            at = content.find(pattern, at + 1)
+    if len(places) != 1:
+        fail(f"{exe_path}: {len(places)} places hold the load configuration's bytes, expected 1")
+    rva = places[0]
 
     entry = directories + 8 * LOAD_CONFIG_DIRECTORY
     current = struct.unpack_from("<II", data, entry)

@@ -16,10 +16,12 @@ GUIDE_READER = "PdfFiles\\FoxitReader\\Foxit Reader.exe"
 # native DLL of these names, as Windows does: none may load from the launcher's folder.
 PLANTED = ("gdiplus", "uxtheme", "windowscodecs")
 # Dependencies of system DLLs. Windows takes them from System32 (the launcher's load configuration
-# asks so), but Wine's own user32, shlwapi and uxtheme import some of them by the plain search order
-# before any program code runs (and Wine 8 ignores the load configuration): they may load from the
-# folder only where they do for a program that does nothing with the launcher's import table.
-DEPENDENCIES = ("msimg32", "shcore", "version")
+# asks so), but Wine's own user32 and shlwapi import these by the plain search order before any
+# program code runs (Wine 8 ignores the load configuration): they may load from the folder only where
+# they do for a program that does nothing with the launcher's import table. Left out: msimg32, which
+# Wine's uxtheme imports by the plain search order though the launcher loads uxtheme from System32
+# with LOAD_LIBRARY_SEARCH_SYSTEM32 (Windows then resolves its imports there too).
+DEPENDENCIES = ("shcore", "version")
 
 
 def overrides(names, mode):
@@ -43,7 +45,7 @@ def plant(marker_dll, folder):
     """The marker DLL under each name in `folder`; gives what tells the names that a run there loaded."""
     for name in PLANTED + DEPENDENCIES:
         shutil.copy(marker_dll, os.path.join(folder, f"{name}.dll"))
-    return lambda: {entry[:-len(".loaded")] for entry in os.listdir(folder) if entry.endswith(".loaded")}
+    return lambda: {entry[:-len(".dll.loaded")].lower() for entry in os.listdir(folder) if entry.endswith(".dll.loaded")}
 
 
 def imported_dlls(exe):
