@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds build/win32/JOV10S.exe twice from this source, copied into two folders of different
 paths, with no compiler cache, and compares the two programs byte for byte. The program is read
-from a disc: it must also stay within its budget of 400 KiB, which keeps it from growing unnoticed.
+from a disc: it must also stay within its budget of 432 KiB, which keeps it from growing unnoticed
+(raised from 400 KiB for 64-bit layout positions, drawn cell borders, the document's own styles and
+guarded accessibility providers: 427.5 KB with them).
 Its headers pass scripts/check_imports.sh (kind, large address aware, load configuration, imports).
 
   reproducible_build.py SOURCE_DIR
@@ -13,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-BUDGET = 400 * 1024
+BUDGET = 432 * 1024
 
 
 def source_files(source):
