@@ -25,6 +25,7 @@ const ParagraphLayout::Segment& ParagraphLayout::segmentAt(size_t unit) const {
 
 void ParagraphLayout::gather(size_t first, size_t end) {
     segments_.clear();
+    segments_.reserve(end - first);  // at most one per item: no room left over by doubling
     units_.clear();
     advances_.clear();
     markerItem_ = -1;
