@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Peak memory of the whole pipeline of an introduction: for each kind of generated document (the
 # benchmarks' generator, through rtfsample; PIPELINE_KINDS="plain tables" picks some) at 4 MB and at
-# 15.9 MB, just under the loader's cap (a generated "16 MB" is a few bytes over it and is not read),
+# 11.9 MB, just under the loader's cap (a generated "12 MB" is a few bytes over it and is not read),
 # the peak resident set of `pipelinepeak` loading, reading, laying out and building the accessible
 # text of it. The process's own baseline counts too (a one-word document's line). Each row shows the
 # peak after each stage and the stage that added the most.
 #
 # Two bounds. The target is 8 x the file's size + 16 MB: a kind over it is marked "over" with the
-# stage that costs it. The limit is 64 x the file's size + 64 MB: what the loader's cap
-# (kMaxIntroductionBytes, 16 MB) relies on to keep the 32-bit launcher near 1 GB at most; the script
+# stage that costs it. The limit is 96 x the file's size + 64 MB: what the loader's cap
+# (kMaxIntroductionBytes, 12 MB) relies on to keep the 32-bit launcher near 1.2 GB at most; the script
 # exits non-zero when a document goes over the limit (or over the target with PIPELINE_STRICT=1).
-#   bench/pipeline_peak_memory.sh [BUILD_DIR] [MEGABYTES...]   (defaults: build/native, 4 15.9)
+#   bench/pipeline_peak_memory.sh [BUILD_DIR] [MEGABYTES...]   (defaults: build/native, 4 11.9)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath "${1:-$root/build/native}")
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(4 15.9)
+[ ${#sizes[@]} -gt 0 ] || sizes=(4 11.9)
 pipelinepeak=$build/bench/pipelinepeak
 rtfsample=$build/bench/rtfsample
 for tool in "$pipelinepeak" "$rtfsample"; do
@@ -43,7 +43,7 @@ for kind in "${kinds[@]}"; do
       continue
     fi
     read -r _ read _ layout _ accessible <<< "$stages"
-    target=$(( 8 * bytes + 16 * 1024 * 1024 )) limit=$(( 64 * bytes + 64 * 1024 * 1024 )) peak=$(( accessible * 1024 ))
+    target=$(( 8 * bytes + 16 * 1024 * 1024 )) limit=$(( 96 * bytes + 64 * 1024 * 1024 )) peak=$(( accessible * 1024 ))
     verdict=ok
     if [ "$peak" -gt "$target" ]; then
       # The stage that added the most to the peak.

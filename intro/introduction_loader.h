@@ -17,9 +17,10 @@ namespace jov::intro {
 constexpr std::u16string_view kIntroductionFileName = u"gioithieu.rtf";
 // A larger file is no introduction: loading refuses it, and the view stays empty, rather than exhaust
 // the 32-bit program's address space. Reading, laying out and the accessible text of the costliest
-// generated documents take up to 61 x their size (16 MB of one-letter runs: 975 MB on 64-bit Linux;
-// bench/pipeline_peak_memory.sh), so 16 MB keeps the whole launcher near 1 GB at worst.
-constexpr size_t kMaxIntroductionBytes = size_t(16) << 20;
+// generated documents take up to 83 x their size (4 MB of one-letter runs: 331 MB on 64-bit Linux,
+// most of it the layout's; bench/pipeline_peak_memory.sh), so 12 MB keeps the whole launcher near
+// 1 GB at worst.
+constexpr size_t kMaxIntroductionBytes = size_t(12) << 20;
 
 // Reads whole files. A file that is missing, cannot be opened (locked) or is larger than
 // kMaxIntroductionBytes gives false and no message.

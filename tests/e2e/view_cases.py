@@ -489,12 +489,12 @@ def case_view_drag_out(case):
 
 
 def case_view_broken_introduction(case):
-    """An empty gioithieu.rtf leaves the view white, and so does one over the loader's cap of 16 MB
+    """An empty gioithieu.rtf leaves the view white, and so does one over the loader's cap of 12 MB
     (kMaxIntroductionBytes), however good; a document cut off inside an open group shows what was read
     before the cut. None shows a message."""
     readable = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Read this\\par}"
     for name, content, inked in (("empty", "", False),
-                                 ("over-the-cap", readable + " " * ((16 << 20) + 1 - len(readable)), False),
+                                 ("over-the-cap", readable + " " * ((12 << 20) + 1 - len(readable)), False),
                                  ("cut-off", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Read {\\b before", True)):
         medium = case.medium(name)
         with open(os.path.join(medium, "gioithieu.rtf"), "w", encoding="ascii") as document:
