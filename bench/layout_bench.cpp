@@ -13,6 +13,8 @@
 
 namespace {
 
+using jov::Point;
+using jov::Rect;
 using namespace jov::richtext;
 
 struct World {

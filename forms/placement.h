@@ -5,25 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "common/geometry.h"
+
 namespace jov::forms {
-
-struct Point {
-    int x = 0, y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    int width = 0, height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-// Edges as Win32 gives them: right and bottom are one past the last pixel.
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // The window's top-left corner: work-area left + (work-area width - window width) div 2, top
 // likewise, the division truncating toward zero (a window wider than the work area gives a

@@ -44,15 +44,15 @@ std::vector<std::u16string_view> wrapWords(std::u16string_view text, int maxWidt
     return lines;
 }
 
-std::vector<CaptionLine> layoutCaption(std::u16string_view text, const Box& box, int lineHeight,
+std::vector<CaptionLine> layoutCaption(std::u16string_view text, const Rect& box, int lineHeight,
                                        const TextMeasure& measure) {
-    const std::vector<std::u16string_view> lines = wrapWords(text, box.width, measure);
+    const std::vector<std::u16string_view> lines = wrapWords(text, box.width(), measure);
     std::vector<CaptionLine> placed;
     placed.reserve(lines.size());
     const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
-    int y = box.top + (box.height - blockHeight) / 2;
+    int y = box.top + (box.height() - blockHeight) / 2;
     for (std::u16string_view line : lines) {
-        placed.push_back(CaptionLine{line, box.left + (box.width - measure.width(line)) / 2, y});
+        placed.push_back(CaptionLine{line, box.left + (box.width() - measure.width(line)) / 2, y});
         y += lineHeight;
     }
     return placed;

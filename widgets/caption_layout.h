@@ -4,16 +4,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/geometry.h"
+
 namespace jov::widgets {
 
+// The width of a caption in the font the button has already chosen. Not the rich text's
+// FontMetrics: that one picks fonts by text style and gives an advance per UTF-16 unit for the
+// line breaker, while a caption is one font and only whole pieces of it are measured.
 class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
     virtual int width(std::u16string_view text) const = 0;
-};
-
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
 };
 
 struct CaptionLine {
@@ -28,7 +29,7 @@ std::vector<std::u16string_view> wrapWords(std::u16string_view text, int maxWidt
 
 // The wrapped lines placed in `box`: each centred horizontally, the block centred vertically (it
 // may overflow the box, above and below alike, when it is taller).
-std::vector<CaptionLine> layoutCaption(std::u16string_view text, const Box& box, int lineHeight,
+std::vector<CaptionLine> layoutCaption(std::u16string_view text, const Rect& box, int lineHeight,
                                        const TextMeasure& measure);
 
 }  // namespace jov::widgets

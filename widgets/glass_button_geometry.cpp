@@ -25,7 +25,7 @@ GlassButtonGeometry glassButtonGeometry(int width, int height, float cornerRadiu
     const float glowHalfWidth = w * 0.6f, glowHalfHeight = h * 0.7f;
     geometry.glow = RectF{w / 2 - glowHalfWidth, h - 1 - glowHalfHeight, 2 * glowHalfWidth, 2 * glowHalfHeight};
     geometry.focusMark = rounded(4.5f, 4.5f, w - 9, h - 9, cornerRadius - 3);
-    geometry.caption = Box{2, 2, std::max(width - 4, 0), std::max(height - 4, 0)};
+    geometry.caption = Rect{2, 2, 2 + std::max(width - 4, 0), 2 + std::max(height - 4, 0)};
     return geometry;
 }
 

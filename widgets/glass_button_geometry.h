@@ -7,6 +7,8 @@
 
 namespace jov::widgets {
 
+// In GDI+'s own form, which draws these: float edges (a line's centre lies on a half pixel) given
+// as corner and size, unlike the whole-pixel, half-open Rect of common/geometry.h.
 struct RectF {
     float left = 0, top = 0, width = 0, height = 0;
 };
@@ -23,7 +25,7 @@ struct GlassButtonGeometry {
     RoundedRect innerBorder;  // 1-pixel line just inside the outer one
     RectF glow;               // ellipse around the body's bottom centre (clipped to the body)
     RoundedRect focusMark;    // 1-pixel line 4 pixels inside the edge
-    Box caption;              // the button less 2 pixels at each side
+    Rect caption;             // the button less 2 pixels at each side
 };
 
 // `cornerRadius` is the outer radius in pixels (already scaled for the resolution).

@@ -2,15 +2,34 @@
 // the Win32 adapter draws with GDI into the off-screen bitmap, tests record the calls. Colours
 // arrive unresolved (system colours are the adapter's to resolve); fonts arrive as FontMetrics ids.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "common/color.h"
+#include "common/geometry.h"
 #include "richtext/document/document.h"
 #include "richtext/layout/font_metrics.h"
-#include "richtext/layout/geometry.h"
 
 namespace jov::richtext {
+
+// How far outside the area drawn a clamped edge is put: beyond any picture's height (kMaxPixels),
+// so a picture partly shown keeps its true place, and within the 27 bits GDI keeps of a coordinate.
+constexpr int kClampReach = 1 << 24;
+
+// A document y moved by `dy` into canvas coordinates near `within`: anything farther than
+// kClampReach outside it is clamped there, where it is not seen.
+inline int toCanvasY(int64_t y, int64_t dy, const Rect& within) {
+    return int(std::clamp<int64_t>(y + dy, int64_t(within.top) - kClampReach, int64_t(within.bottom) + kClampReach));
+}
+
+inline Rect toCanvas(const DocRect& r, DocPoint origin, const Rect& within) {
+    return {r.left + origin.x, toCanvasY(r.top, origin.y, within), r.right + origin.x,
+            toCanvasY(r.bottom, origin.y, within)};
+}
+
+inline DocPoint toDoc(Point p) { return {p.x, p.y}; }
 
 class Canvas {
 public:

@@ -3,16 +3,16 @@
 // nested display lists, and the marks (checkpoints, page breaks) painted over the text. Painting
 // replays it, hit-testing and selection read it; nothing in it refers to the platform but font ids.
 // Coordinates are pixels from the top-left corner of the laid-out document (a table cell's nested
-// list: from the top-left corner of the cell's content box); every y is 64-bit (geometry.h).
+// list: from the top-left corner of the cell's content box); every y is 64-bit (common/geometry.h).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "common/color.h"
+#include "common/geometry.h"
 #include "richtext/document/document.h"
 #include "richtext/layout/font_metrics.h"
-#include "richtext/layout/geometry.h"
 #include "richtext/style/style_sheet.h"
 
 namespace jov::richtext {

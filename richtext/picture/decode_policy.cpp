@@ -5,20 +5,20 @@
 
 namespace jov::richtext {
 
-bool inflatesTooFar(PixelSize size, size_t fileBytes) {
+bool inflatesTooFar(Size size, size_t fileBytes) {
     if (size.width <= 0 || size.height <= 0) return false;
-    const int64_t pixels = size.pixels();
+    const int64_t pixels = size.area();
     if (pixels <= kPixelsAlwaysDecoded) return false;
     // pixels > fileBytes * kPixelsPerFileByte, without a product that could overflow.
     return uint64_t(pixels - 1) / kPixelsPerFileByte >= fileBytes;
 }
 
-PixelSize decodeSize(PixelSize intrinsic, PixelSize drawn, int64_t maxPixels) {
+Size decodeSize(Size intrinsic, Size drawn, int64_t maxPixels) {
     if (intrinsic.width <= 0 || intrinsic.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return {};
-    PixelSize size{std::min(intrinsic.width, drawn.width), std::min(intrinsic.height, drawn.height)};
+    Size size{std::min(intrinsic.width, drawn.width), std::min(intrinsic.height, drawn.height)};
     maxPixels = std::max<int64_t>(maxPixels, 1);
-    if (size.pixels() <= maxPixels) return size;
-    const double scale = std::sqrt(double(maxPixels) / double(size.pixels()));
+    if (size.area() <= maxPixels) return size;
+    const double scale = std::sqrt(double(maxPixels) / double(size.area()));
     // Rounded down, so that the product stays within; a side raised to 1 holds the other to the bound.
     int width = std::max(1, int(size.width * scale)), height = std::max(1, int(size.height * scale));
     if (height == 1) width = int(std::min<int64_t>(width, maxPixels));

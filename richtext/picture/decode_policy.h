@@ -6,13 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace jov::richtext {
+#include "common/geometry.h"
 
-struct PixelSize {
-    int width = 0, height = 0;
-    int64_t pixels() const { return int64_t(width) * height; }
-    bool operator==(const PixelSize&) const = default;
-};
+namespace jov::richtext {
 
 // Decoded pixels take 4 bytes each (32-bit, premultiplied alpha).
 constexpr int64_t kDecodedBytesPerPixel = 4;
@@ -27,11 +23,11 @@ constexpr size_t kDecodedPictureBudget = size_t(64) << 20;
 
 // True when a picture of `size` pixels stored in `fileBytes` bytes is not worth decoding. A size
 // that is not known (a side of 0 or less) is judged after decoding, by the decoder's size.
-bool inflatesTooFar(PixelSize size, size_t fileBytes);
+bool inflatesTooFar(Size size, size_t fileBytes);
 
 // The size to decode a picture of `intrinsic` pixels to when it is drawn at `drawn`: no larger than
 // either on each side (a picture drawn larger is stretched when drawn), and scaled down, keeping its
 // shape, to at most `maxPixels`. At least 1 x 1 when both sizes are positive; else 0 x 0.
-PixelSize decodeSize(PixelSize intrinsic, PixelSize drawn, int64_t maxPixels = kDecodedPictureBudget / kDecodedBytesPerPixel);
+Size decodeSize(Size intrinsic, Size drawn, int64_t maxPixels = kDecodedPictureBudget / kDecodedBytesPerPixel);
 
 }  // namespace jov::richtext

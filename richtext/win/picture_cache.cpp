@@ -22,8 +22,8 @@ struct PictureCache::Decoded {
     // Which picture this was made from: a cleared document may leave a new picture at the same address.
     const uint8_t* data = nullptr;
     size_t size = 0;
-    PixelSize drawn;           // the size it was decoded for
-    PixelSize decodedSize;     // of `pixels`
+    Size drawn;                // the size it was decoded for
+    Size decodedSize;          // of `pixels`
     std::vector<uint32_t> pixels;  // 32-bit premultiplied ARGB, top-down
     HENHMETAFILE metafile = nullptr;
 
@@ -40,7 +40,7 @@ namespace {
 // Decodes `picture` into `out` at the size decodeSize gives for `drawn`. No pixels when it does not
 // decode, when its file cannot pay for its pixels, or when memory runs out (GDI+ then answers
 // OutOfMemory; our own buffer throws).
-void decodeBitmap(const Picture& picture, PixelSize drawn, std::vector<uint32_t>& pixels, PixelSize& size) {
+void decodeBitmap(const Picture& picture, Size drawn, std::vector<uint32_t>& pixels, Size& size) {
     // Judged by the header before GDI+ allocates anything for the whole picture.
     if (const auto header = checkPictureHeader(picture.format, picture.data);
         !header || pictureTooLarge(*header) || inflatesTooFar({header->width, header->height}, picture.data.size()))
@@ -50,12 +50,12 @@ void decodeBitmap(const Picture& picture, PixelSize drawn, std::vector<uint32_t>
     if (!stream) return;
     Gdiplus::Bitmap source(stream.get());
     if (source.GetLastStatus() != Gdiplus::Ok) return;
-    const PixelSize intrinsic{int(source.GetWidth()), int(source.GetHeight())};
+    const Size intrinsic{int(source.GetWidth()), int(source.GetHeight())};
     if (pictureTooLarge({intrinsic.width, intrinsic.height}) || inflatesTooFar(intrinsic, picture.data.size())) return;
     size = decodeSize(intrinsic, drawn);
-    if (size.pixels() == 0) return;
+    if (size.area() == 0) return;
     try {
-        pixels.assign(size_t(size.pixels()), 0);
+        pixels.assign(size_t(size.area()), 0);
     } catch (const std::bad_alloc&) {
         pixels.clear();
         return;
@@ -125,7 +125,7 @@ const PictureCache::Decoded& PictureCache::invalidPicture() {
     return *decodedInvalidPicture_;
 }
 
-const PictureCache::Decoded* PictureCache::decoded(const Picture& picture, PixelSize drawn) {
+const PictureCache::Decoded* PictureCache::decoded(const Picture& picture, Size drawn) {
     if (showsInvalidPicture(picture)) return nullptr;
     const bool metafile = picture.format == PictureFormat::Wmf || picture.format == PictureFormat::Emf;
     if (std::unique_ptr<Decoded>* held = pictures_.find(&picture);

@@ -46,7 +46,7 @@ public:
 private:
     struct Decoded;
     // Null when the picture draws the stand-in.
-    const Decoded* decoded(const Picture& picture, PixelSize drawn);
+    const Decoded* decoded(const Picture& picture, Size drawn);
     const Decoded& invalidPicture();
 
     PixelBudgetCache<const Picture*, std::unique_ptr<Decoded>> pictures_;

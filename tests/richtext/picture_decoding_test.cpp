@@ -9,6 +9,7 @@
 #include "richtext/picture/decode_policy.h"
 #include "richtext/picture/pixel_budget_cache.h"
 
+using jov::Size;
 using namespace jov::richtext;
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 TEST(PictureDecoding, DecompressionBombsAreNotDecoded) {
     struct Case {
         const char* note;
-        PixelSize size;
+        Size size;
         size_t fileBytes;
         bool refused;
     };
@@ -38,9 +39,9 @@ TEST(PictureDecoding, DecompressionBombsAreNotDecoded) {
 TEST(PictureDecoding, DecodedNoLargerThanDrawnNorThanItself) {
     struct Case {
         const char* note;
-        PixelSize intrinsic, drawn;
+        Size intrinsic, drawn;
         int64_t maxPixels;
-        PixelSize expected;
+        Size expected;
     };
     const Case cases[] = {
         {"a large picture drawn small: decoded small", {8192, 8192}, {10, 10}, 1 << 20, {10, 10}},
@@ -53,12 +54,12 @@ TEST(PictureDecoding, DecodedNoLargerThanDrawnNorThanItself) {
         {"a picture of no size", {0, 100}, {10, 10}, 1 << 20, {0, 0}},
     };
     for (const Case& c : cases) {
-        const PixelSize got = decodeSize(c.intrinsic, c.drawn, c.maxPixels);
+        const Size got = decodeSize(c.intrinsic, c.drawn, c.maxPixels);
         EXPECT_EQ(got, c.expected) << c.note << ": got " << got.width << " x " << got.height;
-        EXPECT_LE(got.pixels(), std::max<int64_t>(c.maxPixels, 1)) << c.note;
+        EXPECT_LE(got.area(), std::max<int64_t>(c.maxPixels, 1)) << c.note;
     }
     // Twelve 8192 x 8192 pictures drawn at 10 x 10 keep 4.8 KB in all, not 3 GB.
-    EXPECT_EQ(12 * decodeSize({8192, 8192}, {10, 10}).pixels() * kDecodedBytesPerPixel, 4800);
+    EXPECT_EQ(12 * decodeSize({8192, 8192}, {10, 10}).area() * kDecodedBytesPerPixel, 4800);
 }
 
 // Values that count how many of them are alive, so that a release shows.

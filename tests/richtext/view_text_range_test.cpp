@@ -10,12 +10,17 @@
 #include "richtext/view/text_range.h"
 #include "writer_fixtures.h"
 
-namespace jov::richtext {
+namespace jov {
 
-inline void PrintTo(const TextSpan& s, std::ostream* os) { *os << "[" << s.start << ", " << s.end << ")"; }
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
+
+}  // namespace jov
+
+namespace jov::richtext {
+
+inline void PrintTo(const TextSpan& s, std::ostream* os) { *os << "[" << s.start << ", " << s.end << ")"; }
 
 namespace {
 

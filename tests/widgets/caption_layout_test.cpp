@@ -50,13 +50,13 @@ TEST(WrapWords, BreaksAtBlanksWhereTheLineWouldNotFit) {
 TEST(LayoutCaption, CentresEachLineAndTheBlock) {
     // Two lines in a 202 x 30 box at (2, 2), lines 16 high: the block is 32 high, so it overflows
     // the box by one pixel above and below.
-    const Box box{2, 2, 202, 30};
+    const Rect box{2, 2, 2 + 202, 2 + 30};
     const std::vector<CaptionLine> lines = layoutCaption(u"abcd ef", box, 16, FixedWidth{});
     ASSERT_EQ(lines.size(), 1u);  // 7 characters = 49 pixels: one line
     EXPECT_EQ(lines[0].x, 2 + (202 - 49) / 2);
     EXPECT_EQ(lines[0].y, 2 + (30 - 16) / 2);
 
-    const std::vector<CaptionLine> two = layoutCaption(u"abcd ef", Box{2, 2, 30, 30}, 16, FixedWidth{});
+    const std::vector<CaptionLine> two = layoutCaption(u"abcd ef", Rect{2, 2, 2 + 30, 2 + 30}, 16, FixedWidth{});
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].text, u"abcd");
     EXPECT_EQ(two[0].x, 2 + (30 - 28) / 2);
@@ -66,7 +66,7 @@ TEST(LayoutCaption, CentresEachLineAndTheBlock) {
 }
 
 TEST(LayoutCaption, EmptyCaptionPlacesNothing) {
-    EXPECT_TRUE(layoutCaption(u"", Box{0, 0, 100, 20}, 16, FixedWidth{}).empty());
+    EXPECT_TRUE(layoutCaption(u"", Rect{0, 0, 100, 20}, 16, FixedWidth{}).empty());
 }
 
 }  // namespace

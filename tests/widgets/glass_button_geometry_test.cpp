@@ -19,8 +19,8 @@ TEST(GlassButtonGeometry, LinesSitOnWholePixelsInsideTheButton) {
     EXPECT_FLOAT_EQ(g.focusMark.bounds.left, 4.5f);
     EXPECT_FLOAT_EQ(g.focusMark.bounds.left + g.focusMark.bounds.width, 201.5f);
     EXPECT_EQ(g.caption.left, 2);
-    EXPECT_EQ(g.caption.width, 202);
-    EXPECT_EQ(g.caption.height, 30);
+    EXPECT_EQ(g.caption.width(), 202);
+    EXPECT_EQ(g.caption.height(), 30);
     // The shine covers the upper half of the body; the glow is centred on its bottom edge.
     EXPECT_FLOAT_EQ(g.shine.top, 1.0f);
     EXPECT_FLOAT_EQ(g.shine.height, 16.0f);
@@ -38,8 +38,8 @@ TEST(GlassButtonGeometry, TinyButtonsKeepShapesValid) {
             EXPECT_GE(r.radius, 0.0f) << size;
             EXPECT_LE(r.radius * 2, std::min(r.bounds.width, r.bounds.height) + 1e-6f) << size;
         }
-        EXPECT_GE(g.caption.width, 0) << size;
-        EXPECT_GE(g.caption.height, 0) << size;
+        EXPECT_GE(g.caption.width(), 0) << size;
+        EXPECT_GE(g.caption.height(), 0) << size;
     }
 }
 

@@ -125,8 +125,7 @@ void GlassButton::paint(HDC dc) const {
             graphics.DrawPath(&markPen, &mark);
         }
     }
-    RECT captionArea{shape.caption.left, shape.caption.top, shape.caption.left + shape.caption.width,
-                     shape.caption.top + shape.caption.height};
+    RECT captionArea{shape.caption.left, shape.caption.top, shape.caption.right, shape.caption.bottom};
     paintCaption(dc, captionArea);
 }
 
@@ -161,7 +160,7 @@ void GlassButton::paintCaption(HDC dc, const RECT& area) const {
     GetTextMetricsW(dc, &metrics);
     const GdiMeasure measure(dc);
     const std::u16string_view text(reinterpret_cast<const char16_t*>(caption_.data()), caption_.size());
-    const Box box{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    const Rect box{area.left, area.top, area.right, area.bottom};
     const RECT clip = forms::clientRect(hwnd());
     for (const CaptionLine& line : layoutCaption(text, box, metrics.tmHeight, measure)) {
         const std::wstring wide = win::toWide(line.text);

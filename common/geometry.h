@@ -1,21 +1,31 @@
-// Points and rectangles in device pixels, as the layout, the canvas and the view controller share them.
-// Rectangles are half-open: `right` and `bottom` lie just outside.
+// Points, sizes and rectangles in device pixels, as every layer shares them: the window placement,
+// the widgets' shapes, and the layout, the canvas and the view controller of the rich text.
+// Rectangles are half-open, as Win32 gives them: `right` and `bottom` lie just outside.
 //
-// Two kinds: Point and Rect are what a canvas and a window take (int, as GDI does); DocPoint and
-// DocRect are places in a laid-out document, whose y is 64-bit because a document's height is a
+// Two kinds: Point, Size and Rect are what a window and a canvas take (int, as GDI does); DocPoint
+// and DocRect are places in a laid-out document, whose y is 64-bit because a document's height is a
 // sum over all its lines and has no bound that fits an int. x stays an int: a line is never wider
 // than its clamped lengths allow.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
-namespace jov::richtext {
+namespace jov {
 
 template <class Y>
 struct BasicPoint {
     int x = 0;
     Y y = 0;
     friend bool operator==(const BasicPoint&, const BasicPoint&) = default;
+};
+
+template <class Y>
+struct BasicSize {
+    int width = 0;
+    Y height = 0;
+    // 64 bits: the product of two large sides does not fit in an int.
+    int64_t area() const { return int64_t(width) * height; }
+    friend bool operator==(const BasicSize&, const BasicSize&) = default;
 };
 
 template <class Y>
@@ -43,25 +53,9 @@ struct BasicRect {
 };
 
 using Point = BasicPoint<int>;
+using Size = BasicSize<int>;
 using Rect = BasicRect<int>;
 using DocPoint = BasicPoint<int64_t>;
 using DocRect = BasicRect<int64_t>;
 
-// How far outside the area drawn a clamped edge is put: beyond any picture's height (kMaxPixels),
-// so a picture partly shown keeps its true place, and within the 27 bits GDI keeps of a coordinate.
-constexpr int kClampReach = 1 << 24;
-
-// A document y moved by `dy` into canvas coordinates near `within`: anything farther than
-// kClampReach outside it is clamped there, where it is not seen.
-inline int toCanvasY(int64_t y, int64_t dy, const Rect& within) {
-    return int(std::clamp<int64_t>(y + dy, int64_t(within.top) - kClampReach, int64_t(within.bottom) + kClampReach));
-}
-
-inline Rect toCanvas(const DocRect& r, DocPoint origin, const Rect& within) {
-    return {r.left + origin.x, toCanvasY(r.top, origin.y, within), r.right + origin.x,
-            toCanvasY(r.bottom, origin.y, within)};
-}
-
-inline DocPoint toDoc(Point p) { return {p.x, p.y}; }
-
-}  // namespace jov::richtext
+}  // namespace jov
