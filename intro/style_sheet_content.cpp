@@ -5,7 +5,7 @@
 #include <span>
 
 #include "forms/layout_values.h"
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 
 namespace jov::intro {
 

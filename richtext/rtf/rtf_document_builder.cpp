@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "richtext/encoding/canonical_composition.h"
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext::rtf {

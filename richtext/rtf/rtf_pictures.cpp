@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
-#include "richtext/rtf/bitmap_file.h"
-#include "richtext/rtf/picture_header.h"
+#include "richtext/picture/bitmap_file.h"
+#include "richtext/picture/picture_header.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext::rtf {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext {

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/rvf/rvf_format.h"
 
 namespace jov::richtext {

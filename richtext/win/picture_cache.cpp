@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "richtext/rtf/bitmap_file.h"
-#include "richtext/rtf/picture_header.h"
+#include "richtext/picture/bitmap_file.h"
+#include "richtext/picture/picture_header.h"
 
 namespace Gdiplus {
 using std::max;

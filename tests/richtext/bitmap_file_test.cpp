@@ -1,6 +1,6 @@
 // BMP files through a palette: every depth's bit order and row padding, the palette's own length,
 // and files that promise more palette than they hold.
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 
 #include <gtest/gtest.h>
 

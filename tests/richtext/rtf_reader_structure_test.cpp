@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/rtf/rtf_writer.h"
 #include "richtext/writers/byte_sink.h"
 #include "rtf_reader_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "richtext/encoding/system_code_page.h"
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/rtf/rtf_reader.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rtf/rtf_writer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 #include "richtext/writers/plain_text_writer.h"
 #include "richtext/rvf/rvf_format.h"
 #include "richtext/rvf/rvf_reader.h"

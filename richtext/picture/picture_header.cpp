@@ -1,9 +1,9 @@
-#include "richtext/rtf/picture_header.h"
+#include "richtext/picture/picture_header.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 
 namespace jov::richtext {
 

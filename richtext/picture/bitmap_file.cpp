@@ -1,4 +1,4 @@
-#include "richtext/rtf/bitmap_file.h"
+#include "richtext/picture/bitmap_file.h"
 
 namespace jov::richtext {
 
