@@ -46,8 +46,6 @@ struct CellDef {
     bool mergeUp = false;
 };
 
-constexpr int kRowInsideH = 4, kRowInsideV = 5;  // the row's borders between cells, after the CellSides
-
 // A row's definition (\trowd ... \cellx), one per table level.
 struct RowDef {
     std::vector<CellDef> cells;

@@ -34,7 +34,7 @@ enum class Dest : uint8_t {
 };
 
 // Border side that \brdrs, \brdrw ... describe next.
-enum class BorderTarget : uint8_t { None, ParaTop, ParaLeft, ParaBottom, ParaRight, ParaBox, Cell, Row };
+enum class BorderTarget : uint8_t { None, Paragraph, Cell, Row };
 
 struct CharFormat {
     int font = -1;  // font table number; -1: the default font (\deff)

@@ -316,28 +316,15 @@ void RtfReader::insertComputedResult(const FieldRecord& record) {
     } else if (field.kind == FieldInstruction::Kind::Equation) {
         text = field.text;
         if (field.raisePoints)
-            chr.vShift = int(int64_t(field.raisePoints) * 200 / std::max(1, chr.sizeDouble));
+            chr.vShift = raisePercent(int64_t(field.raisePoints) * 2, chr.sizeDouble);  // points
     }
     if (text.empty() || (chr.hidden && settings_.skipHiddenText)) return;
     builder_.appendRun(text, styles_.wantedTextStyle(chr));
 }
 
-// The cell side a padding word names (\clpadl, \clpadft, \trpaddb ...). Word writes a cell's top
-// padding as \clpadl and its left as \clpadt (and their units likewise), and reads them so; the
-// row's \trpadd* words mean what they say.
-static size_t paddingSide(Cw word) {
-    switch (word) {
-    case Cw::kClpadt: case Cw::kClpadft: case Cw::kTrpaddl: case Cw::kTrpaddfl: return kCellLeft;
-    case Cw::kClpadl: case Cw::kClpadfl: case Cw::kTrpaddt: case Cw::kTrpaddft: return kCellTop;
-    case Cw::kClpadr: case Cw::kClpadfr: case Cw::kTrpaddr: case Cw::kTrpaddfr: return kCellRight;
-    default: return kCellBottom;
-    }
-}
-
 void RtfReader::applyBorderStyle(BorderStyle style) {
     switch (borderTarget_) {
-    case BorderTarget::ParaTop: case BorderTarget::ParaLeft: case BorderTarget::ParaBottom:
-    case BorderTarget::ParaRight: case BorderTarget::ParaBox: {
+    case BorderTarget::Paragraph: {
         ParaBorderFormat& border = top().changePara().border;
         border.style = style;
         if (style == BorderStyle::None) border.sides = 0;
@@ -559,7 +546,7 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     // Character formatting.
     case Cw::kPlain: state.resetChar(); break;
     case Cw::kUp: case Cw::kDn: {
-        int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr().sizeDouble));
+        const int shift = raisePercent(std::clamp(param, 0, 10000), state.chr().sizeDouble);
         state.changeChar().vShift = word == Cw::kUp ? shift : -shift;
         break;
     }
@@ -610,32 +597,30 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
         if (body) builder_.pageBreak();
         break;
     case Cw::kQl: case Cw::kQr: case Cw::kQc: case Cw::kQj: case Cw::kQd:
-        state.changePara().alignment = *alignmentOfWord(word);
+        state.changePara().alignment = readRow(kAlignmentWords, word)->value;
         break;
     case Cw::kSlmult: state.changePara().lineMultiple = param != 0; break;
-    case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.changePara().border.sides |= 2; break;
-    case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.changePara().border.sides |= 1; break;
-    case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.changePara().border.sides |= 8; break;
-    case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.changePara().border.sides |= 4; break;
-    case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.changePara().border.sides = 15; break;
+    case Cw::kBrdrt: case Cw::kBrdrl: case Cw::kBrdrb: case Cw::kBrdrr: case Cw::kBox:
+        borderTarget_ = BorderTarget::Paragraph;
+        state.changePara().border.sides |= readRow(kParaBorderSides, word)->value;
+        break;
     case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
     case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
         if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row)
-            tableBorder().kind = *cellBorderKindOfWord(word);
-        else applyBorderStyle(*borderStyleOfWord(word));
+            tableBorder().kind = readRow(kCellBorderWords, word)->value;
+        else applyBorderStyle(readRow(kBorderWords, word)->value);
         break;
     case Cw::kBrdrw: applyBorderWidth(param); break;
     case Cw::kBrdrcf:
         if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row) tableBorder().color = std::max(0, param);
         else state.changePara().border.color = std::max(0, param);
         break;
-    case Cw::kTqr: state.changePara().nextTabAlign = TabAlign::Right; break;
-    case Cw::kTqc: state.changePara().nextTabAlign = TabAlign::Center; break;
-    case Cw::kTqdec: state.changePara().nextTabAlign = TabAlign::Right; break;
-    case Cw::kTldot: case Cw::kTlmdot: state.changePara().nextTabLeader = u'.'; break;
-    case Cw::kTlhyph: state.changePara().nextTabLeader = u'-'; break;
-    case Cw::kTlul: case Cw::kTlth: state.changePara().nextTabLeader = u'_'; break;
-    case Cw::kTleq: state.changePara().nextTabLeader = u'='; break;
+    case Cw::kTqr: case Cw::kTqc: case Cw::kTqdec:
+        state.changePara().nextTabAlign = readRow(kTabAlignWords, word)->value;
+        break;
+    case Cw::kTldot: case Cw::kTlmdot: case Cw::kTlhyph: case Cw::kTlul: case Cw::kTlth: case Cw::kTleq:
+        state.changePara().nextTabLeader = readRow(kTabLeaderWords, word)->value;
+        break;
     case Cw::kTx: case Cw::kTb: {
         ParaFormat& para = state.changePara();
         TabStop tab;
@@ -675,29 +660,22 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
         borderTarget_ = BorderTarget::None;
         break;
     }
-    case Cw::kClbrdrl: startTableBorder(BorderTarget::Cell, kCellLeft); break;
-    case Cw::kClbrdrt: startTableBorder(BorderTarget::Cell, kCellTop); break;
-    case Cw::kClbrdrr: startTableBorder(BorderTarget::Cell, kCellRight); break;
-    case Cw::kClbrdrb: startTableBorder(BorderTarget::Cell, kCellBottom); break;
-    case Cw::kTrbrdrl: startTableBorder(BorderTarget::Row, kCellLeft); break;
-    case Cw::kTrbrdrt: startTableBorder(BorderTarget::Row, kCellTop); break;
-    case Cw::kTrbrdrr: startTableBorder(BorderTarget::Row, kCellRight); break;
-    case Cw::kTrbrdrb: startTableBorder(BorderTarget::Row, kCellBottom); break;
-    case Cw::kTrbrdrh: startTableBorder(BorderTarget::Row, kRowInsideH); break;
-    case Cw::kTrbrdrv: startTableBorder(BorderTarget::Row, kRowInsideV); break;
+    case Cw::kClbrdrl: case Cw::kClbrdrt: case Cw::kClbrdrr: case Cw::kClbrdrb:
+        startTableBorder(BorderTarget::Cell, readRow(kCellBorderSides, word)->value);
+        break;
+    case Cw::kTrbrdrl: case Cw::kTrbrdrt: case Cw::kTrbrdrr: case Cw::kTrbrdrb: case Cw::kTrbrdrh: case Cw::kTrbrdrv:
+        startTableBorder(BorderTarget::Row, readRow(kRowBorderSides, word)->value);
+        break;
     // Padding: the cell's, the row's (\trpadd) where the cell gives none, each with a unit word.
-    case Cw::kClpadl: case Cw::kClpadt: case Cw::kClpadr: case Cw::kClpadb:
-        rowDef().pending.padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
+    case Cw::kClpadl: case Cw::kClpadt: case Cw::kClpadr: case Cw::kClpadb: case Cw::kClpadfl: case Cw::kClpadft:
+    case Cw::kClpadfr: case Cw::kClpadfb: case Cw::kTrpaddl: case Cw::kTrpaddt: case Cw::kTrpaddr: case Cw::kTrpaddb:
+    case Cw::kTrpaddfl: case Cw::kTrpaddft: case Cw::kTrpaddfr: case Cw::kTrpaddfb: {
+        const PaddingWord padding = readRow(kPaddingWords, word)->value;
+        PaddingDef& def = padding.row ? rowDef().padding : rowDef().pending.padding;
+        if (padding.unit) def.unit[padding.side] = param;
+        else def.twips[padding.side] = std::clamp(param, 0, 1000000);
         break;
-    case Cw::kClpadfl: case Cw::kClpadft: case Cw::kClpadfr: case Cw::kClpadfb:
-        rowDef().pending.padding.unit[paddingSide(word)] = param;
-        break;
-    case Cw::kTrpaddl: case Cw::kTrpaddt: case Cw::kTrpaddr: case Cw::kTrpaddb:
-        rowDef().padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
-        break;
-    case Cw::kTrpaddfl: case Cw::kTrpaddft: case Cw::kTrpaddfr: case Cw::kTrpaddfb:
-        rowDef().padding.unit[paddingSide(word)] = param;
-        break;
+    }
     case Cw::kTrgaph: rowDef().gapTwips = std::clamp(param, 0, 1000000); break;
     case Cw::kClcbpat: rowDef().pending.background = std::max(0, param); break;
     case Cw::kClvmrg: rowDef().pending.mergeUp = true; break;

@@ -148,7 +148,7 @@ int StyleMapper::resolveParaStyle(GroupState& state) {
     wanted.spaceBefore = twipsToPx(para.spaceBefore);
     wanted.spaceAfter = twipsToPx(para.spaceAfter);
     if (para.lineSpacing > 0 && para.lineMultiple) {
-        wanted.lineSpacing = int(int64_t(para.lineSpacing) * 100 / 240);
+        wanted.lineSpacing = lineSpacingPercent(para.lineSpacing);
     } else if (para.lineSpacing > 0) {
         wanted.lineSpacingType = LineSpacingType::AtLeast;
         wanted.lineSpacing = twipsToPx(para.lineSpacing);
