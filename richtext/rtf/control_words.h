@@ -13,8 +13,9 @@ namespace jov::richtext {
 enum class CwKind : uint8_t { Flag, Toggle, Value, Symbol, Destination };
 
 // How the reader handles a word: by its row of the format table (a toggle or a value that sets one
-// field of a format), by the destination table, as the character it stands for, or by code of its own.
-enum class CwClass : uint8_t { Special, Format, Destination, Symbol };
+// field of a format), by the destination table, as the character it stands for, by the unit that
+// keeps the state it changes (a table row's definition, the lists, a picture), or by code of its own.
+enum class CwClass : uint8_t { Special, Format, Destination, Symbol, Table, List, Picture };
 
 enum class Cw : uint16_t {
     kUnknown,

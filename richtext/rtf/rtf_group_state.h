@@ -33,9 +33,6 @@ enum class Dest : uint8_t {
     Shape,       // a shape's properties: only its text and its pictures are read
 };
 
-// Border side that \brdrs, \brdrw ... describe next.
-enum class BorderTarget : uint8_t { None, Paragraph, Cell, Row };
-
 struct CharFormat {
     int font = -1;  // font table number; -1: the default font (\deff)
     int sizeDouble = 24;
