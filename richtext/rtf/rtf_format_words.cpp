@@ -118,7 +118,7 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
         case CharStyle: setBit(chr.style, row.bit, on); break;
         case CharHidden: chr.hidden = on; break;
         case CharVShift: chr.vShift = value; break;
-        case CharScript: chr.styleEx = uint8_t((chr.styleEx & ~kScriptBits) | value); break;
+        case CharScript: chr.script = uint8_t(value); break;
         case CharSize: chr.sizeDouble = value; break;
         case CharColor: chr.color = value; break;
         case CharBack: chr.back = value; break;

@@ -136,7 +136,7 @@ void RtfReader::appendUnicode(int32_t code) {
 
 bool isTextDestination(Dest dest) {
     switch (dest) {
-    case Dest::Body: case Dest::FontTable: case Dest::FieldInst: case Dest::LevelText: case Dest::LevelNumbers:
+    case Dest::Body: case Dest::FontTable: case Dest::FieldInst: case Dest::LevelText:
     case Dest::LegacyBefore: case Dest::LegacyAfter: case Dest::Bookmark:
         return true;
     default:
@@ -645,7 +645,6 @@ const char* readStatusName(ReadStatus status) {
     case ReadStatus::UnbalancedClose: return "more closing than opening braces";
     case ReadStatus::UnexpectedEnd: return "the input ends inside an open group";
     case ReadStatus::BadHex: return "bad hexadecimal escape";
-    case ReadStatus::BadPicture: return "bad picture data";
     }
     return "?";
 }
