@@ -70,8 +70,8 @@ private:
     enum class Target : uint8_t { None, Paragraph, Cell, Row };  // what the border words describe
 
     RowDef& rowDef(const GroupState& state);
-    BorderDef& tableBorder(const GroupState& state);
-    void startTableBorder(const GroupState& state, Target target, size_t side);
+    BorderDef& tableBorder(RowDef& def);  // the side named last, of the row or its pending cell
+    void startTableBorder(RowDef& def, Target target, size_t side);
 
     std::array<RowDef, kMaxTableDepth + 1> rows_;
     Target target_ = Target::None;

@@ -49,14 +49,14 @@ template <typename Value>
 struct WordRow {
     Cw word;
     Value value;
-    std::string_view text;  // the word as written, with its backslash and any parameter; empty: only read
+    const char* text;  // the word as written, with its backslash and any parameter; null: only read
 };
 
 // A row of a mapping between a word's parameter (\levelnfc23) and a style value: a code's first row
 // is read, a value's first row written.
 template <typename Value>
 struct CodeRow {
-    int code;
+    int16_t code;
     Value value;
 };
 
@@ -65,7 +65,7 @@ constexpr Cw keyOf(const WordRow<Value>& row) { return row.word; }
 template <typename Value>
 constexpr int keyOf(const CodeRow<Value>& row) { return row.code; }
 template <typename Value>
-constexpr bool written(const WordRow<Value>& row) { return !row.text.empty(); }
+constexpr bool written(const WordRow<Value>& row) { return row.text != nullptr; }
 template <typename Value>
 constexpr bool written(const CodeRow<Value>&) { return true; }
 
@@ -90,7 +90,7 @@ constexpr const Row* writtenRow(const Row (&rows)[N], const Value& value, Projec
 template <typename Value, size_t N, typename Key, typename Project = std::identity>
 constexpr std::string_view wordOf(const WordRow<Value> (&rows)[N], const Key& value, Project project = {}) {
     const WordRow<Value>* row = writtenRow(rows, value, project);
-    return row ? row->text : std::string_view();
+    return row ? std::string_view(row->text) : std::string_view();
 }
 
 // Paragraph alignment: \ql \qr \qc \qj (\qd, distributed, reads as justified).
@@ -141,9 +141,9 @@ inline constexpr WordRow<uint8_t> kRowBorderSides[] = {
 // writes a cell's top padding as \clpadl and its left as \clpadt (their units likewise), and reads
 // them so; the row's words mean what they say.
 struct PaddingWord {
-    uint8_t side = kCellLeft;
-    bool unit = false;
-    bool row = false;
+    uint8_t side : 2 = kCellLeft;
+    bool unit : 1 = false;
+    bool row : 1 = false;
     friend bool operator==(const PaddingWord&, const PaddingWord&) = default;
 };
 constexpr int kPaddingUnitTwips = 3;  // a unit word's parameter for twips (0: no padding)
@@ -185,9 +185,9 @@ inline constexpr WordRow<CellBorderKind> kCellBorderWords[] = {
 // Picture kinds: \pngblip \jpegblip ...; the writer looks a kind up by its format alone.
 struct PictureKind {
     PictureFormat format = PictureFormat::Invalid;
-    bool known = false;  // the reader checks data of this kind
-    bool dib = false;    // a device-independent bitmap without its file header
-    bool ddb = false;    // a device-dependent bitmap
+    bool known : 1 = false;  // the reader checks data of this kind
+    bool dib : 1 = false;    // a device-independent bitmap without its file header
+    bool ddb : 1 = false;    // a device-dependent bitmap
     friend bool operator==(const PictureKind&, const PictureKind&) = default;
 };
 inline constexpr WordRow<PictureKind> kPictureWords[] = {

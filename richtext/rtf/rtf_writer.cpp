@@ -186,8 +186,13 @@ private:
 
     void word(const char* name) { body_ += name; }
     void word(std::string_view name) { body_ += name; }
+    // A word and its parameter; the literals' overload keeps each call of the many small.
+    void word(const char* name, long long value) {
+        word(name);
+        appendNumber(body_, value);
+    }
     void word(std::string_view name, long long value) {
-        body_ += name;
+        word(name);
         appendNumber(body_, value);
     }
 
