@@ -43,8 +43,8 @@ inline richtext::ReadResult readAsIntroduction(std::string_view input, richtext:
 }
 
 // Writes `document` as plain text, RTF and our clipboard block; false when our own RTF is not
-// well formed (its pictures are written as they were read, so a bad one stays bad) or our clipboard
-// block does not read back (it reads into `sheet`, which has every style it uses).
+// well formed or our clipboard block does not read back (it reads into `sheet`, which has every
+// style it uses).
 inline bool writesAndReadsBack(const richtext::Document& document, richtext::StyleSheet& sheet) {
     using namespace richtext;
     const DocumentRange whole = DocumentRange::whole(document);
@@ -53,8 +53,7 @@ inline bool writesAndReadsBack(const richtext::Document& document, richtext::Sty
     writeRtf(document, whole, sheet, rtf);
     Document again;
     StyleSheet sheetAgain = startingSheet();
-    const ReadStatus rtfStatus = readAsIntroduction(rtf.bytes, again, sheetAgain).status;
-    const bool rtfReads = rtfStatus == ReadStatus::Ok || rtfStatus == ReadStatus::BadPicture;
+    const bool rtfReads = readAsIntroduction(rtf.bytes, again, sheetAgain).ok();
     StringSink rvf;
     writeRvfClipboardBlock(document, whole, sheet, rvf);
     Document copy;

@@ -12,9 +12,19 @@ namespace jov::richtext {
 
 enum class CwKind : uint8_t { Flag, Toggle, Value, Symbol, Destination };
 
-// How the reader handles a word: by its row of the format table (a toggle or a value that sets one
-// field of a format), by the destination table, as the character it stands for, or by code of its own.
-enum class CwClass : uint8_t { Special, Format, Destination, Symbol };
+// How the reader handles a word: a symbol or a destination as its kind says (the same values); a
+// flag, toggle or value by its row of the format table (a word that sets one field of a format), by
+// the unit that keeps the state it changes (a table row's definition, the lists, a picture), or by
+// code of its own.
+enum class CwClass : uint8_t {
+    Symbol = uint8_t(CwKind::Symbol),
+    Destination = uint8_t(CwKind::Destination),
+    Special,
+    Format,
+    Table,
+    List,
+    Picture,
+};
 
 enum class Cw : uint16_t {
     kUnknown,

@@ -55,8 +55,8 @@ struct DocumentBuilder::Story {
 //   each (some 9 KB as RTF and clipboard block, where `{\pict}` is seven bytes); a picture's own data
 //   takes more than the 4 KB of input allowed for each.
 DocumentBuilder::DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles,
-                                 ListTable& lists, std::vector<GroupState>& groups)
-    : settings_(settings), styles_(styles), lists_(lists), groups_(groups), mainDoc_(&document),
+                                 ListTable& lists, const RowDefinitions& rows, std::vector<GroupState>& groups)
+    : settings_(settings), styles_(styles), lists_(lists), rows_(rows), groups_(groups), mainDoc_(&document),
       cells_(128, 8192), markers_(32, 8192), notes_(256, 2048), checkpoints_(64, 4096), standIns_(4096, 256) {
     stories_.push_back(std::make_unique<Story>());
     stories_[0]->base.doc = &document;
@@ -245,7 +245,7 @@ void DocumentBuilder::ensureCell(TableFrame& frame, int depth) {
     if (!frame.rowOpen) {
         // Rows usually have as many cells as their definition (or the row before) describes;
         // room for exactly those saves the spare capacity of a doubling vector in every row.
-        table.rows.emplace_back().cells.reserve(rowDefs_[size_t(depth)].cells.size());
+        table.rows.emplace_back().cells.reserve(rows_.at(depth).cells.size());
         cells_.take();
         frame.rowOpen = true;
         frame.cell = 0;
@@ -290,7 +290,7 @@ void DocumentBuilder::finishRow(TableFrame& frame, int depth) {
     if (!frame.rowOpen) return;
     Table& table = frame.owner->tables[size_t(frame.tableIndex)];
     TableRow& row = table.rows.back();
-    const RowDef& def = rowDefs_[size_t(depth)];
+    const RowDef& def = rows_.at(depth);
     row.leftPx = twipsToPx(def.leftTwips);
     row.heightPx = twipsToPx(std::abs(int64_t(def.heightTwips)));
     const bool firstRow = table.rows.size() == 1;

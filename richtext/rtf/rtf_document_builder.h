@@ -3,7 +3,6 @@
 // story of its own. Text and structure go to the document of the current group's story at the
 // table depth of its paragraph format; the styles come from the current group's formats.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,55 +15,16 @@
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_lists.h"
 #include "richtext/rtf/rtf_styles.h"
+#include "richtext/rtf/rtf_tables.h"
 
 namespace jov::richtext::rtf {
-
-constexpr int kMaxTableDepth = kMaxNesting;  // \itap: a level-n cell holds a document n deep
-constexpr size_t kMaxCellsPerRow = 256;      // more cells than Word allows; extra content joins the last
-
-// A border side as a row definition gives it (\clbrdrt\brdrs\brdrw10\brdrcf1).
-struct BorderDef {
-    bool given = false;  // named by a \clbrdr or \trbrdr word: a cell's overrides its row's
-    CellBorderKind kind = CellBorderKind::None;
-    int widthTwips = 0;
-    int color = 0;
-};
-
-// Padding on each side (by CellSide), in twips, with its unit word's value (\clpadfl: 3 twips,
-// 0 none); -1 where not written.
-struct PaddingDef {
-    std::array<int, 4> twips{-1, -1, -1, -1};
-    std::array<int, 4> unit{-1, -1, -1, -1};
-    int at(int side) const { return unit[size_t(side)] == 0 ? -1 : twips[size_t(side)]; }
-};
-
-struct CellDef {
-    int rightTwips = 0;
-    std::array<BorderDef, 4> borders;  // by CellSide
-    PaddingDef padding;
-    int background = 0;
-    bool mergeUp = false;
-};
-
-constexpr int kRowInsideH = 4, kRowInsideV = 5;  // the row's borders between cells, after the CellSides
-
-// A row's definition (\trowd ... \cellx), one per table level.
-struct RowDef {
-    std::vector<CellDef> cells;
-    CellDef pending;
-    int leftTwips = 0;
-    int heightTwips = 0;
-    std::array<BorderDef, 6> borders;  // by CellSide, then inside horizontal and vertical
-    PaddingDef padding;                // \trpadd: the cells' where they give none
-    int gapTwips = -1;                 // \trgaph: left and right padding where neither gives one
-};
 
 class DocumentBuilder {
 public:
     // `groups` is the reader's stack of group states: the top one gives the story, the table depth
-    // and the formats of what is added.
+    // and the formats of what is added; `rows` the definitions of the rows it finishes.
     DocumentBuilder(Document& document, const ReadSettings& settings, StyleMapper& styles, ListTable& lists,
-                    std::vector<GroupState>& groups);
+                    const RowDefinitions& rows, std::vector<GroupState>& groups);
     ~DocumentBuilder();
 
     // Before reading `inputSize` bytes; as they are read, `setInputRead` tells how far, which
@@ -88,7 +48,6 @@ public:
     void dropClosedLinks();
 
     // Tables.
-    RowDef& rowDef(int level) { return rowDefs_[size_t(level)]; }
     void defineRow();  // \trowd of a top-level row: its cells follow, \intbl or not
     void endCell(int depth);
     void endRow(int depth);
@@ -138,6 +97,7 @@ private:
     const ReadSettings& settings_;
     StyleMapper& styles_;
     ListTable& lists_;
+    const RowDefinitions& rows_;
     std::vector<GroupState>& groups_;
     Document* mainDoc_;
 
@@ -150,7 +110,6 @@ private:
     size_t mainPicturesBefore_ = 0;
 
     std::vector<std::unique_ptr<Story>> stories_;
-    std::array<RowDef, kMaxTableDepth + 1> rowDefs_;
     // The links of the groups open, by the reader's link number; a serial tells a number given again.
     struct ReaderLink {
         std::u16string target;  // until a document shows the link: then it moves there

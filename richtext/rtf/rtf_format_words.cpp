@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 
+#include "richtext/rtf/rtf_vocabulary.h"
+
 namespace jov::richtext::rtf {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int32_t kTwipsLimit = 1000000;
 using enum FormatField;
 using enum FormatOp;
 
-constexpr FormatRow kFormatRows[] = {
+constexpr FormatRow kOwnRows[] = {
     {Cw::kB, CharStyle, Toggle, kBold, 0, 0, 0},
     {Cw::kI, CharStyle, Toggle, kItalic, 0, 0, 0},
     {Cw::kUl, CharStyle, Toggle, kUnderline, 0, 0, 0},
@@ -60,12 +62,35 @@ constexpr FormatRow kFormatRows[] = {
     {Cw::kPagebb, ParaPageBreakBefore, Toggle, 1, 0, 0, 0},
 };
 
-// Rows by word, for a lookup as cheap as a switch.
+// The rows of a mapping's words: each sets `field` to the value its word reads as, as a fixed value
+// or (`op` Set) as the bits it adds.
+template <typename Value, size_t N>
+constexpr void appendMappingRows(FormatRow*& out, const WordRow<Value> (&words)[N], FormatField field,
+                                 FormatOp op = Fixed) {
+    for (const WordRow<Value>& word : words)
+        *out++ = op == Set ? FormatRow{word.word, field, Set, uint8_t(word.value), 0, 0, 0}
+                           : FormatRow{word.word, field, Fixed, 0, int32_t(word.value), 0, 0};
+}
+
+constexpr size_t kRowCount = std::size(kOwnRows) + std::size(kAlignmentWords) + std::size(kTabAlignWords) +
+                             std::size(kTabLeaderWords) + std::size(kParaBorderSides);
+constexpr std::array<FormatRow, kRowCount> kFormatRows = [] {
+    std::array<FormatRow, kRowCount> rows{};
+    FormatRow* out = rows.data();
+    for (const FormatRow& row : kOwnRows) *out++ = row;
+    appendMappingRows(out, kAlignmentWords, ParaAlignment);
+    appendMappingRows(out, kTabAlignWords, ParaTabAlign);
+    appendMappingRows(out, kTabLeaderWords, ParaTabLeader);
+    appendMappingRows(out, kParaBorderSides, ParaBorderSides, Set);
+    return rows;
+}();
+
+// Rows by word, for a lookup as cheap as a switch; a word's first row, as the mappings read.
 constexpr size_t kWordCount = size_t(Cw::kZwnj) + 1;
 constexpr std::array<int16_t, kWordCount> kRowOfWord = [] {
     std::array<int16_t, kWordCount> rows{};
     rows.fill(-1);
-    for (size_t i = 0; i < std::size(kFormatRows); ++i) rows[size_t(kFormatRows[i].word)] = int16_t(i);
+    for (size_t i = kRowCount; i-- > 0;) rows[size_t(kFormatRows[i].word)] = int16_t(i);
     return rows;
 }();
 
@@ -82,6 +107,7 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
     int value = 0;
     switch (row.op) {
     case Toggle: break;
+    case Set: on = true; break;
     case Clear: on = false; break;
     case Value: value = std::clamp(param, row.low, row.high) * row.scale; break;
     case Fixed: value = row.low; break;
@@ -92,7 +118,7 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
         case CharStyle: setBit(chr.style, row.bit, on); break;
         case CharHidden: chr.hidden = on; break;
         case CharVShift: chr.vShift = value; break;
-        case CharScript: chr.styleEx = uint8_t((chr.styleEx & ~kScriptBits) | value); break;
+        case CharScript: chr.script = uint8_t(value); break;
         case CharSize: chr.sizeDouble = value; break;
         case CharColor: chr.color = value; break;
         case CharBack: chr.back = value; break;
@@ -112,8 +138,27 @@ void applyFormatRow(const FormatRow& row, GroupState& state, int param, bool on)
     case ParaOptions: setBit(para.options, row.bit, on); break;
     case ParaBorderSpace: para.border.spaceTwips = value; break;
     case ParaBackground: para.background = value; break;
-    default: para.pageBreakBefore = on; break;
+    case ParaPageBreakBefore: para.pageBreakBefore = on; break;
+    case ParaAlignment: para.alignment = Alignment(value); break;
+    case ParaTabAlign: para.nextTabAlign = TabAlign(value); break;
+    case ParaTabLeader: para.nextTabLeader = char16_t(value); break;
+    default: setBit(para.border.sides, row.bit, on); break;
     }
+}
+
+void addTabStop(ParaFormat& para, int positionTwips) {
+    TabStop tab;
+    tab.position = std::clamp(positionTwips, 0, kTwipsLimit);
+    tab.align = para.nextTabAlign;
+    if (para.nextTabLeader) tab.leader = std::u16string(1, para.nextTabLeader);
+    // A paragraph restates the tabs its style gave it (Word writes them again): one at a place
+    // already taken replaces the one there.
+    const auto same = std::find_if(para.tabs.begin(), para.tabs.end(),
+                                   [&](const TabStop& other) { return other.position == tab.position; });
+    if (same != para.tabs.end()) *same = std::move(tab);
+    else if (para.tabs.size() < 64) para.tabs.push_back(std::move(tab));
+    para.nextTabAlign = TabAlign::Left;
+    para.nextTabLeader = 0;
 }
 
 }  // namespace jov::richtext::rtf

@@ -12,7 +12,6 @@ namespace jov::richtext::rtf {
 
 enum class Dest : uint8_t {
     Body,        // document text, also field results, notes, \shppict, \nesttableprops
-    Skip,        // ignored with everything inside
     FontTable,
     ColorTable,
     FieldInst,
@@ -21,7 +20,6 @@ enum class Dest : uint8_t {
     List,
     ListLevel,
     LevelText,
-    LevelNumbers,
     ListOverrideTable,
     ListOverride,
     ListOverrideLevel,  // \lfolevel
@@ -33,14 +31,11 @@ enum class Dest : uint8_t {
     Shape,       // a shape's properties: only its text and its pictures are read
 };
 
-// Border side that \brdrs, \brdrw ... describe next.
-enum class BorderTarget : uint8_t { None, ParaTop, ParaLeft, ParaBottom, ParaRight, ParaBox, Cell, Row };
-
 struct CharFormat {
     int font = -1;  // font table number; -1: the default font (\deff)
     int sizeDouble = 24;
     uint8_t style = 0;
-    uint8_t styleEx = 0;
+    uint8_t script = 0;  // kSuperscript or kSubscript, of the text style's extra bits
     int color = 0;  // colour table index; 0 and unknown indexes are automatic
     int back = 0;   // colour table index; 0: none
     int vShift = 0;       // percent of the font height
@@ -52,7 +47,7 @@ struct CharFormat {
 
 inline size_t hashCharFormat(const CharFormat& chr, bool inLink) {
     size_t h = size_t(chr.font) * 0x9E3779B1u;
-    for (int v : {chr.sizeDouble, int(chr.style), int(chr.styleEx), chr.color, chr.back, chr.vShift, chr.charScale,
+    for (int v : {chr.sizeDouble, int(chr.style), int(chr.script), chr.color, chr.back, chr.vShift, chr.charScale,
                   chr.charSpacingTwips, int(inLink)})
         h = (h ^ size_t(v)) * 0x100000001B3ull;
     return h ^ (h >> 29);

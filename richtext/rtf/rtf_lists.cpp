@@ -71,6 +71,100 @@ void ListTable::allowFor(size_t inputSize) {
     legacyShare_.allowFor(inputSize);
 }
 
+bool ListTable::beginDestination(Cw word, GroupState& state, const GroupState& parent) {
+    switch (word) {
+    case Cw::kList: return beginList();
+    case Cw::kLfolevel: nextOverrideLevel(); return true;
+    case Cw::kListlevel:
+        // A level past the ninth, or past the share, must not change the last one.
+        if (!(parent.dest == Dest::ListOverrideLevel ? beginOverrideLevel() : hasList() && beginLevel())) return false;
+        state.resetChar();
+        state.resetPara();
+        return true;
+    case Cw::kListoverride:
+        beginOverride();
+        state.changePara().listOverride = 0;
+        return true;
+    case Cw::kPn:
+        if (beginLegacy() < 0) return false;
+        state.resetChar();  // \pnf names the marker font; the body's font is not it
+        return true;
+    default: return true;
+    }
+}
+
+void ListTable::endDestination(const GroupState& state, GroupState& parent, std::u16string& text, StyleMapper& styles,
+                               bool useCharsetForUnicode) {
+    // What the level's group (or the \pn group) says of the marker's font, indents and size.
+    auto levelFormat = [&] {
+        LevelFormat format;
+        format.leftIndentTwips = state.para().leftIndent;
+        format.firstIndentTwips = state.para().firstIndent;
+        format.fontGiven = state.chr().font >= 0;
+        if (format.fontGiven) format.font = styles.font(state.chr().font);
+        format.chr = &state.chr();
+        format.styles = &styles;
+        format.sizeDouble = state.chr().sizeDouble;
+        format.useCharsetForUnicode = useCharsetForUnicode;
+        return format;
+    };
+    switch (state.dest) {
+    case Dest::ListLevel:
+        if (parent.dest == Dest::List || parent.dest == Dest::ListOverrideLevel) finishLevel(levelFormat());
+        break;
+    case Dest::LevelText:
+        if (parent.dest != Dest::LevelText && hasLevel()) setLevelText(std::move(text));
+        break;
+    case Dest::ListOverride:
+        if (parent.dest != Dest::ListOverride) finishOverride(state.para().listOverride);  // its \ls
+        break;
+    case Dest::LegacyBefore: case Dest::LegacyAfter:
+        if (parent.dest == Dest::LegacyList && hasLegacy()) setLegacyText(state.dest == Dest::LegacyBefore, std::move(text));
+        break;
+    case Dest::LegacyList:
+        // The definition belongs to the paragraph that holds the \pn group.
+        if (parent.dest != Dest::LegacyList && hasLegacy()) parent.changePara().legacyList = finishLegacy(levelFormat());
+        break;
+    default: break;
+    }
+}
+
+bool ListTable::applyWord(Cw word, int param, GroupState& state) {
+    const bool inLevel = state.dest == Dest::ListLevel && hasLevel();
+    const bool inLegacy = state.dest == Dest::LegacyList && hasLegacy();
+    switch (word) {
+    case Cw::kLs:  // in an override its number as written: finishOverride takes only positive ones
+        state.changePara().listOverride = state.dest == Dest::ListOverride ? param : std::max(0, param);
+        return true;
+    case Cw::kIlvl: state.changePara().listLevel = std::clamp(param, 0, kMaxListLevels - 1); return true;
+    case Cw::kListid:
+        if (state.dest == Dest::List && hasList()) setListId(param);
+        else if (state.dest == Dest::ListOverride) overrideListId_ = param;
+        return true;
+    case Cw::kLevelnfc: case Cw::kLevelnfcn:
+        if (inLevel) setLevelType(listTypeFromNumberFormat(param));
+        return true;
+    case Cw::kLeveljc: case Cw::kLeveljcn:
+        if (inLevel) setLevelAlignment(markerAlignmentFromCode(param));
+        return true;
+    case Cw::kLevelstartat:
+        if (inLevel) setLevelStart(std::clamp(param, 0, 1000000));
+        return true;
+    case Cw::kPnlvlblt: case Cw::kPnlvlbody: case Cw::kPnlvlcont: case Cw::kPnlvl: case Cw::kPndec: case Cw::kPnucltr:
+    case Cw::kPnlcltr: case Cw::kPnucrm: case Cw::kPnlcrm: case Cw::kPncard: case Cw::kPnord: case Cw::kPnordt:
+        if (inLegacy) applyLegacyWord(word);
+        return true;
+    case Cw::kPnstart:
+        if (inLegacy) legacy_.back().level.startFrom = std::clamp(param, 0, 1000000);
+        return true;
+    case Cw::kPnindent:
+        if (inLegacy) legacy_.back().level.leftIndent = twipsToPx(std::clamp(param, 0, 1000000));
+        return true;
+    case Cw::kPnf: state.changeChar().font = std::max(0, param); return true;  // the marker's font
+    default: return false;
+    }
+}
+
 bool ListTable::beginList() {
     if (!entries_.take()) return false;
     ListRecord& list = lists_.emplace_back();

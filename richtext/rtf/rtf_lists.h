@@ -20,17 +20,6 @@
 
 namespace jov::richtext::rtf {
 
-// What a list level's group says about the marker's font, indents and size.
-struct LevelFormat {
-    int leftIndentTwips = 0, firstIndentTwips = 0;
-    const FontEntry* font = nullptr;  // the group's \f, if it gave one
-    bool fontGiven = false;
-    const CharFormat* chr = nullptr;  // the group's format, for the font its text would take
-    StyleMapper* styles = nullptr;
-    int sizeDouble = 24;
-    bool useCharsetForUnicode = false;
-};
-
 struct ListMarker {
     ListMarkerInfo info;
     std::u16string text;
@@ -41,23 +30,47 @@ public:
     // A list (16 bytes and its entry by id) and a level (some 40 bytes) cost more than the bytes of
     // RTF that can make them (`{\listlevel}` is twelve): a document defines at most so many.
     void allowFor(size_t inputSize);
+
+    // A list destination's group opens in `state`, inside `parent`: \list, \listlevel (of a list or
+    // of an override's \lfolevel), \lfolevel, \listoverride, \pn. False: the group is to be skipped,
+    // a definition past the document's share or a level past the ninth.
+    bool beginDestination(Cw word, GroupState& state, const GroupState& parent);
+    // Takes a word of a list's definition (\listid \levelnfc \leveljc \levelstartat), of an old-style
+    // one (\pnlvlblt \pndec \pnstart ... \pnf) or of a list paragraph (\ls \ilvl); false for any other
+    // word. A definition's word outside the group of the definition changes nothing.
+    bool applyWord(Cw word, int param, GroupState& state);
+    // A list destination's group in `parent` ends with the text it held (\leveltext, \pntxtb,
+    // \pntxta; moved from when kept); the fonts of a level's marker come from `styles`.
+    void endDestination(const GroupState& state, GroupState& parent, std::u16string& text, StyleMapper& styles,
+                        bool useCharsetForUnicode);
+
+    // The marker of a paragraph in `para`'s list, counted on; null when it is in none.
+    std::optional<ListMarker> nextMarker(const ParaFormat& para, StyleMapper& styles);
+
+private:
+    // What a list level's group says about the marker's font, indents and size.
+    struct LevelFormat {
+        int leftIndentTwips = 0, firstIndentTwips = 0;
+        const FontEntry* font = nullptr;  // the group's \f, if it gave one
+        bool fontGiven = false;
+        const CharFormat* chr = nullptr;  // the group's format, for the font its text would take
+        StyleMapper* styles = nullptr;
+        int sizeDouble = 24;
+        bool useCharsetForUnicode = false;
+    };
+
     // \list ... \listid ... {\listlevel ...}. False when the document has defined its share.
     bool beginList();
-    void setListId(int64_t id);  // for the list begun last
     bool hasList() const { return !lists_.empty(); }
     // A new level of the last list; false when it has all its levels (the words then edit the last).
     bool beginLevel();
     bool hasLevel() const { return !lists_.empty() && lists_.back().levelCount > 0; }
-    void setLevelType(ListType type);
-    void setLevelAlignment(Alignment alignment);
-    void setLevelStart(int startFrom);
     void setLevelText(std::u16string text);  // \leveltext as written: a length, then units and placeholders
     void finishLevel(const LevelFormat& format);
 
     // \listoverride \listidN \lsM, its \lfolevel groups in level order. A \listlevel in one gives
     // the override a list of its own: the list's levels with that one in place of the list's.
     void beginOverride();
-    void setOverrideListId(int64_t id) { overrideListId_ = id; }
     void nextOverrideLevel() { ++overrideLevel_; }
     bool beginOverrideLevel();  // then the level's words, and finishLevel
     void finishOverride(int ls);
@@ -67,16 +80,9 @@ public:
     // (each takes some 250 bytes; Word 95 repeats one in every list paragraph, kept once).
     int beginLegacy();
     bool hasLegacy() const { return !legacy_.empty(); }
-    void applyLegacyWord(Cw word);  // \pnlvlblt \pndec \pnucrm ...
-    void setLegacyStart(int startFrom) { legacy_.back().level.startFrom = startFrom; }
-    void setLegacyIndent(int px) { legacy_.back().level.leftIndent = px; }
     void setLegacyText(bool before, std::u16string text);
     int finishLegacy(const LevelFormat& format);  // the definition's index
 
-    // The marker of a paragraph in `para`'s list, counted on; null when it is in none.
-    std::optional<ListMarker> nextMarker(const ParaFormat& para, StyleMapper& styles);
-
-private:
     // A level's strings: a range of `chars_`.
     struct TextRef {
         uint32_t start = 0, length = 0;
@@ -108,6 +114,12 @@ private:
         bool bullet = false;
         int sheetNo = -1;
     };
+
+    void setListId(int64_t id);  // for the list begun last
+    void setLevelType(ListType type);
+    void setLevelAlignment(Alignment alignment);
+    void setLevelStart(int startFrom);
+    void applyLegacyWord(Cw word);  // \pnlvlblt \pndec \pnucrm ...
 
     std::u16string_view textOf(TextRef ref) const { return std::u16string_view(chars_).substr(ref.start, ref.length); }
     TextRef keep(std::u16string_view text, TextRef now, const PackedLevel* previous);

@@ -47,11 +47,12 @@ void PictureBuild::addHex(std::string_view text) {
 }
 
 void PictureBuild::applyWord(Cw word, int param) {
-    if (const std::optional<PictureKind> kind = pictureKindOfWord(word)) {
-        known = kind->known;
-        dib = kind->dib;
-        ddb = kind->ddb;
-        if (kind->known) format = kind->format;  // a kind without a check keeps the format
+    if (const WordRow<PictureKind>* row = readRow(kPictureWords, word)) {
+        const PictureKind& kind = row->value;
+        known = kind.known;
+        dib = kind.dib;
+        ddb = kind.ddb;
+        if (kind.known) format = kind.format;  // a kind without a check keeps the format
         return;
     }
     const int value = std::clamp(param, 0, 1000000);

@@ -1,8 +1,9 @@
 // The dispatcher of the RTF reader: takes tokens from the tokenizer and keeps an explicit stack of
 // group states (never recursion). A control word goes where its class in the table says: to its row
-// of the format or the destination table, into the text as a character, or to the code here for the
-// special words. Text collects into a pending run that the document builder places whenever the
-// formatting may change.
+// of the format or the destination table, into the text as a character, to the unit that keeps the
+// state it changes (a table row's definition, the lists, a picture), or to the code here for the
+// special words. Destinations open and close here, handing lists and fields to their units. Text
+// collects into a pending run that the document builder places whenever the formatting may change.
 #include "richtext/rtf/rtf_reader.h"
 
 #include <algorithm>
@@ -11,15 +12,15 @@
 
 #include "richtext/encoding/canonical_composition.h"
 #include "richtext/rtf/control_words.h"
-#include "richtext/rtf/field_instruction.h"
-#include "richtext/rtf/list_numbering.h"
 #include "richtext/rtf/rtf_destinations.h"
 #include "richtext/rtf/rtf_document_builder.h"
+#include "richtext/rtf/rtf_fields.h"
 #include "richtext/rtf/rtf_format_words.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_lists.h"
 #include "richtext/rtf/rtf_pictures.h"
 #include "richtext/rtf/rtf_styles.h"
+#include "richtext/rtf/rtf_tables.h"
 #include "richtext/rtf/rtf_tokenizer.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
@@ -29,18 +30,12 @@ namespace {
 
 using namespace rtf;
 
-struct FieldRecord {
-    std::u16string instruction;
-    CharFormat instructionFormat;  // of the instruction's text
-    bool formatSet = false;
-    bool shown = false;  // its result showed something
-};
-
 class RtfReader {
 public:
     RtfReader(Document& document, StyleSheet& sheet, const ReadSettings& settings, const CodePageConverter& converter)
         : sheet_(sheet), settings_(settings), converter_(converter), styles_(sheet, settings, converter),
-          builder_(document, settings, styles_, lists_, stack_), mainDoc_(&document) {
+          builder_(document, settings, styles_, lists_, tables_, stack_), fields_(builder_, styles_, settings),
+          mainDoc_(&document) {
         stack_.emplace_back();
         stack_.reserve(64);
     }
@@ -78,38 +73,16 @@ private:
     void skipGroup() { skipDepth_ = 1; skipOwnsState_ = true; }
     void commitFont();
     PictureBuild& picture() { return pictures_[size_t(top().picture)]; }
-    LevelFormat levelFormat(const GroupState& state);
-    RowDef& rowDef() {
-        return builder_.rowDef(
-            std::clamp(top().inNestTableProps ? std::max(2, top().para().tableDepth) : 1, 1, kMaxTableDepth));
-    }
-    void applyBorderStyle(BorderStyle style);
-    void applyBorderWidth(int twips);
-    // The table border side that \brdr words describe (borderTarget_ Cell or Row).
-    BorderDef& tableBorder() {
-        return borderTarget_ == BorderTarget::Cell ? rowDef().pending.borders[tableBorderSide_]
-                                                   : rowDef().borders[tableBorderSide_];
-    }
-    void startTableBorder(BorderTarget target, size_t side) {
-        borderTarget_ = target;
-        tableBorderSide_ = side;
-        tableBorder() = BorderDef{true};
-    }
-    void insertSymbolField(const FieldInstruction& field);
-    void insertSequenceField(const FieldInstruction& field);
-    void insertComputedResult(const FieldRecord& record);
-    void markFieldsShown() {  // the fields open, innermost first
-        for (int f = top().field; f >= 0 && size_t(f) < fields_.size() && !fields_[size_t(f)].shown; --f)
-            fields_[size_t(f)].shown = true;
-    }
 
     StyleSheet& sheet_;
     const ReadSettings& settings_;
     const CodePageConverter& converter_;
     StyleMapper styles_;
     ListTable lists_;
+    RowDefinitions tables_;
     std::vector<GroupState> stack_;
     DocumentBuilder builder_;
+    FieldReader fields_;
     Document* mainDoc_;
 
     int skipDepth_ = 0;
@@ -122,10 +95,6 @@ private:
     std::u16string run_;
     std::u16string destText_;
 
-    BorderTarget borderTarget_ = BorderTarget::None;
-    size_t tableBorderSide_ = 0;  // CellSide, or kRowInsideH/V for a row
-    std::vector<FieldRecord> fields_;
-    std::vector<std::pair<std::u16string, int>> sequences_;  // counters by upper-case name, in order met
     std::vector<PictureBuild> pictures_;
 };
 
@@ -167,7 +136,7 @@ void RtfReader::appendUnicode(int32_t code) {
 
 bool isTextDestination(Dest dest) {
     switch (dest) {
-    case Dest::Body: case Dest::FontTable: case Dest::FieldInst: case Dest::LevelText: case Dest::LevelNumbers:
+    case Dest::Body: case Dest::FontTable: case Dest::FieldInst: case Dest::LevelText:
     case Dest::LegacyBefore: case Dest::LegacyAfter: case Dest::Bookmark:
         return true;
     default:
@@ -222,7 +191,7 @@ void RtfReader::onHexByte(uint8_t byte) {
 void RtfReader::placeRun() {
     flushBytes();
     if (run_.empty()) return;
-    markFieldsShown();
+    fields_.markShown(top());
     builder_.placeRun(run_);
 }
 
@@ -230,22 +199,6 @@ void RtfReader::finish() {
     // The last run is kept even when reading stopped on a fault.
     if (top().dest == Dest::Body) placeRun();
     builder_.finish();
-}
-
-// ---- Lists ------------------------------------------------------------------------------------
-
-// What a list level's group (or a \pn group) says of the marker's font, indents and size.
-LevelFormat RtfReader::levelFormat(const GroupState& state) {
-    LevelFormat format;
-    format.leftIndentTwips = state.para().leftIndent;
-    format.firstIndentTwips = state.para().firstIndent;
-    format.fontGiven = state.chr().font >= 0;
-    if (format.fontGiven) format.font = styles_.font(state.chr().font);
-    format.chr = &state.chr();
-    format.styles = &styles_;
-    format.sizeDouble = state.chr().sizeDouble;
-    format.useCharsetForUnicode = settings_.useCharsetForUnicode;
-    return format;
 }
 
 // ---- Destinations -----------------------------------------------------------------------------
@@ -267,94 +220,6 @@ void RtfReader::commitFont() {
     }
     styles_.commitFont(std::move(name));
     destText_.resize(std::min(state.destTextStart, destText_.size()));
-}
-
-void RtfReader::insertSymbolField(const FieldInstruction& field) {
-    TextStyle wanted = styles_.wantedTextStyle(top().chr());
-    if (!field.fontName.empty()) {
-        wanted.fontName = field.fontName;
-        auto is = [&](std::u16string_view name) {
-            return field.fontName.size() == name.size() &&
-                   std::equal(name.begin(), name.end(), field.fontName.begin(), [](char16_t a, char16_t b) {
-                       return (a | 0x20) == (b | 0x20);
-                   });
-        };
-        if (is(u"Symbol") || is(u"Wingdings")) wanted.charset = kSymbolCharset;
-    }
-    char16_t c = field.character;
-    builder_.appendRun(std::u16string_view(&c, 1), std::move(wanted));
-}
-
-void RtfReader::insertSequenceField(const FieldInstruction& field) {
-    std::u16string name = field.sequence;
-    for (char16_t& c : name)
-        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
-    auto counter = std::find_if(sequences_.begin(), sequences_.end(), [&](const auto& s) { return s.first == name; });
-    if (counter == sequences_.end()) {
-        if (sequences_.size() >= 1024) return;  // bounds the work on junk
-        counter = sequences_.insert(sequences_.end(), {std::move(name), 0});
-    }
-    int& value = counter->second;
-    switch (field.step) {
-    case FieldInstruction::Step::Next: value = std::min(value + 1, 1 << 30); break;
-    case FieldInstruction::Step::Current: break;
-    case FieldInstruction::Step::Reset: value = field.resetTo; break;
-    }
-    if (field.hidden) return;
-    const std::u16string text = formatCounter(field.numbering, value);
-    builder_.appendRun(text, styles_.wantedTextStyle(top().chr()));
-}
-
-// A field without a result: what a word processor shows for it on a view of one page, in the
-// format of the instruction's text.
-void RtfReader::insertComputedResult(const FieldRecord& record) {
-    const FieldInstruction field = parseFieldInstruction(record.instruction);
-    CharFormat chr = record.formatSet ? record.instructionFormat : top().chr();
-    std::u16string text;
-    if (field.kind == FieldInstruction::Kind::PageNumber) {
-        text = formatCounter(field.numbering, 1);
-    } else if (field.kind == FieldInstruction::Kind::Equation) {
-        text = field.text;
-        if (field.raisePoints)
-            chr.vShift = int(int64_t(field.raisePoints) * 200 / std::max(1, chr.sizeDouble));
-    }
-    if (text.empty() || (chr.hidden && settings_.skipHiddenText)) return;
-    builder_.appendRun(text, styles_.wantedTextStyle(chr));
-}
-
-// The cell side a padding word names (\clpadl, \clpadft, \trpaddb ...). Word writes a cell's top
-// padding as \clpadl and its left as \clpadt (and their units likewise), and reads them so; the
-// row's \trpadd* words mean what they say.
-static size_t paddingSide(Cw word) {
-    switch (word) {
-    case Cw::kClpadt: case Cw::kClpadft: case Cw::kTrpaddl: case Cw::kTrpaddfl: return kCellLeft;
-    case Cw::kClpadl: case Cw::kClpadfl: case Cw::kTrpaddt: case Cw::kTrpaddft: return kCellTop;
-    case Cw::kClpadr: case Cw::kClpadfr: case Cw::kTrpaddr: case Cw::kTrpaddfr: return kCellRight;
-    default: return kCellBottom;
-    }
-}
-
-void RtfReader::applyBorderStyle(BorderStyle style) {
-    switch (borderTarget_) {
-    case BorderTarget::ParaTop: case BorderTarget::ParaLeft: case BorderTarget::ParaBottom:
-    case BorderTarget::ParaRight: case BorderTarget::ParaBox: {
-        ParaBorderFormat& border = top().changePara().border;
-        border.style = style;
-        if (style == BorderStyle::None) border.sides = 0;
-        break;
-    }
-    case BorderTarget::Cell: case BorderTarget::Row: case BorderTarget::None: break;
-    }
-}
-
-void RtfReader::applyBorderWidth(int twips) {
-    twips = std::clamp(twips, 0, 1440);
-    switch (borderTarget_) {
-    case BorderTarget::Cell: case BorderTarget::Row: tableBorder().widthTwips = twips; break;
-    case BorderTarget::None: break;
-    default:
-        top().changePara().border.widthTwips = twips;
-    }
 }
 
 // ---- Dispatch ---------------------------------------------------------------------------------
@@ -391,10 +256,8 @@ bool RtfReader::onGroupClose() {
     }
     stack_.pop_back();
     if (!stack_.empty()) {
-        // A field's record and a hyperlink's target are numbered by the groups that use them, so
-        // those of closed groups go, and a document of many fields keeps no record of each.
-        const size_t liveFields = size_t(std::max(top().field, -1) + 1);
-        if (liveFields < fields_.size()) fields_.erase(fields_.begin() + std::ptrdiff_t(liveFields), fields_.end());
+        // Fields' records and hyperlinks' targets live as long as their groups.
+        fields_.dropClosed(top());
         builder_.dropClosedLinks();
     }
     return stack_.size() > 1;
@@ -402,7 +265,7 @@ bool RtfReader::onGroupClose() {
 
 void RtfReader::endGroup() {
     GroupState& state = top();
-    const GroupState& parent = stack_[stack_.size() - 2];
+    GroupState& parent = stack_[stack_.size() - 2];
     std::u16string text;
     if (state.destTextStart < destText_.size() && state.dest != parent.dest) {
         if (state.destTextStart == 0 && destText_.size() > 4096) {
@@ -417,46 +280,20 @@ void RtfReader::endGroup() {
         if (styles_.fontPending() && parent.dest == Dest::FontTable) commitFont();
         break;
     case Dest::FieldInst:
-        if (state.field < 0) break;
-        if (FieldRecord& record = fields_[size_t(state.field)];
-            !record.formatSet && (!text.empty() || destText_.size() > state.destTextStart)) {
-            record.instructionFormat = state.chr();  // of the first group to end with text
-            record.formatSet = true;
-        }
-        if (parent.dest != Dest::FieldInst) fields_[size_t(state.field)].instruction = std::move(text);
+        fields_.endInstructionGroup(state, parent, text, !text.empty() || destText_.size() > state.destTextStart);
         break;
     case Dest::Picture:
         if (parent.dest != Dest::Picture && state.picture >= 0) {
             if (!settings_.ignorePictures) {
-                markFieldsShown();
+                fields_.markShown(state);
                 builder_.addPicture(finishPicture(picture(), sheet_.invalidPicture));
             }
             pictures_.pop_back();
         }
         break;
-    case Dest::ListLevel:
-        if (parent.dest == Dest::List || parent.dest == Dest::ListOverrideLevel) lists_.finishLevel(levelFormat(state));
-        break;
-    case Dest::LevelText:
-        if (parent.dest != Dest::LevelText && lists_.hasLevel()) lists_.setLevelText(std::move(text));
-        break;
-    case Dest::ListOverride:
-        if (parent.dest != Dest::ListOverride) {
-            // The override's \ls number was recorded in its list-level field of the state.
-            lists_.finishOverride(state.para().listOverride);
-        }
-        break;
-    case Dest::LegacyBefore:
-    case Dest::LegacyAfter:
-        if (parent.dest == Dest::LegacyList && lists_.hasLegacy())
-            lists_.setLegacyText(state.dest == Dest::LegacyBefore, std::move(text));
-        break;
-    case Dest::LegacyList:
-        if (parent.dest != Dest::LegacyList && lists_.hasLegacy()) {
-            // The definition belongs to the paragraph that holds the \pn group.
-            GroupState& owner = stack_[stack_.size() - 2];
-            owner.changePara().legacyList = lists_.finishLegacy(levelFormat(state));
-        }
+    case Dest::ListLevel: case Dest::LevelText: case Dest::ListOverride: case Dest::LegacyBefore:
+    case Dest::LegacyAfter: case Dest::LegacyList:
+        lists_.endDestination(state, parent, text, styles_, settings_.useCharsetForUnicode);
         break;
     case Dest::StyleSheet:
         if (parent.dest == Dest::StyleSheet) styles_.endDocStyle(stack_.size(), state.para(), state.chr());
@@ -467,9 +304,7 @@ void RtfReader::endGroup() {
         break;
     default: break;
     }
-    if (state.dest == Dest::Body && state.field >= 0 && parent.field != state.field &&
-        !fields_[size_t(state.field)].shown)
-        insertComputedResult(fields_[size_t(state.field)]);
+    if (state.dest == Dest::Body) fields_.endBodyGroup(state, parent);
     if (stack_.size() == shapeDepth_) {  // what follows a shape starts a paragraph
         builder_.endParagraphWithText();
         shapeDepth_ = 0;
@@ -529,12 +364,26 @@ void RtfReader::onControlWord(const Token& token) {
     case CwClass::Format: {
         endRun();
         const bool on = word->kind != CwKind::Toggle || !token.hasParam || token.param != 0;
-        applyFormatRow(*findFormatRow(word->id), state, param, on);
+        const FormatRow& row = *findFormatRow(word->id);
+        applyFormatRow(row, state, param, on);
+        if (row.field == FormatField::ParaBorderSides) tables_.aimBordersAtParagraph();
         return;
     }
     case CwClass::Destination:
         endRun();
         onDestination(word->id);
+        return;
+    case CwClass::Table:
+        endRun();
+        tables_.applyWord(word->id, param, state);
+        return;
+    case CwClass::List:
+        endRun();
+        lists_.applyWord(word->id, param, state);
+        return;
+    case CwClass::Picture:
+        endRun();
+        if (state.dest == Dest::Picture) picture().applyWord(word->id, param);
         return;
     case CwClass::Special:
         onSpecialWord(state, word->id, param, token.param);
@@ -559,7 +408,7 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     // Character formatting.
     case Cw::kPlain: state.resetChar(); break;
     case Cw::kUp: case Cw::kDn: {
-        int shift = int(int64_t(std::clamp(param, 0, 10000)) * 100 / std::max(1, state.chr().sizeDouble));
+        const int shift = raisePercent(std::clamp(param, 0, 10000), state.chr().sizeDouble);
         state.changeChar().vShift = word == Cw::kUp ? shift : -shift;
         break;
     }
@@ -609,141 +458,20 @@ void RtfReader::onSpecialWord(GroupState& state, Cw word, int param, int32_t wri
     case Cw::kPage:
         if (body) builder_.pageBreak();
         break;
-    case Cw::kQl: case Cw::kQr: case Cw::kQc: case Cw::kQj: case Cw::kQd:
-        state.changePara().alignment = *alignmentOfWord(word);
-        break;
     case Cw::kSlmult: state.changePara().lineMultiple = param != 0; break;
-    case Cw::kBrdrt: borderTarget_ = BorderTarget::ParaTop; state.changePara().border.sides |= 2; break;
-    case Cw::kBrdrl: borderTarget_ = BorderTarget::ParaLeft; state.changePara().border.sides |= 1; break;
-    case Cw::kBrdrb: borderTarget_ = BorderTarget::ParaBottom; state.changePara().border.sides |= 8; break;
-    case Cw::kBrdrr: borderTarget_ = BorderTarget::ParaRight; state.changePara().border.sides |= 4; break;
-    case Cw::kBox: borderTarget_ = BorderTarget::ParaBox; state.changePara().border.sides = 15; break;
-    case Cw::kBrdrs: case Cw::kBrdrsh: case Cw::kBrdrdot: case Cw::kBrdrdash: case Cw::kBrdrhair: case Cw::kBrdrdb:
-    case Cw::kBrdrth: case Cw::kBrdrtriple: case Cw::kBrdrnone:
-        if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row)
-            tableBorder().kind = *cellBorderKindOfWord(word);
-        else applyBorderStyle(*borderStyleOfWord(word));
-        break;
-    case Cw::kBrdrw: applyBorderWidth(param); break;
-    case Cw::kBrdrcf:
-        if (borderTarget_ == BorderTarget::Cell || borderTarget_ == BorderTarget::Row) tableBorder().color = std::max(0, param);
-        else state.changePara().border.color = std::max(0, param);
-        break;
-    case Cw::kTqr: state.changePara().nextTabAlign = TabAlign::Right; break;
-    case Cw::kTqc: state.changePara().nextTabAlign = TabAlign::Center; break;
-    case Cw::kTqdec: state.changePara().nextTabAlign = TabAlign::Right; break;
-    case Cw::kTldot: case Cw::kTlmdot: state.changePara().nextTabLeader = u'.'; break;
-    case Cw::kTlhyph: state.changePara().nextTabLeader = u'-'; break;
-    case Cw::kTlul: case Cw::kTlth: state.changePara().nextTabLeader = u'_'; break;
-    case Cw::kTleq: state.changePara().nextTabLeader = u'='; break;
-    case Cw::kTx: case Cw::kTb: {
-        ParaFormat& para = state.changePara();
-        TabStop tab;
-        tab.position = std::clamp(param, 0, 1000000);
-        tab.align = para.nextTabAlign;
-        if (para.nextTabLeader) tab.leader = std::u16string(1, para.nextTabLeader);
-        // A paragraph restates the tabs its style gave it (Word writes them again): one at a place
-        // already taken replaces the one there.
-        const auto same = std::find_if(para.tabs.begin(), para.tabs.end(),
-                                       [&](const TabStop& other) { return other.position == tab.position; });
-        if (same != para.tabs.end()) *same = std::move(tab);
-        else if (para.tabs.size() < 64) para.tabs.push_back(std::move(tab));
-        para.nextTabAlign = TabAlign::Left;
-        para.nextTabLeader = 0;
-        break;
-    }
+    case Cw::kTx: case Cw::kTb: addTabStop(state.changePara(), param); break;
 
     // Tables.
     case Cw::kIntbl: state.changePara().tableDepth = std::max(state.para().tableDepth, 1); break;
     case Cw::kItap: state.changePara().tableDepth = std::clamp(param, 0, kMaxTableDepth); break;
-    case Cw::kTrowd: {
-        RowDef& def = rowDef();
-        def = RowDef{};
-        borderTarget_ = BorderTarget::None;
+    case Cw::kTrowd:  // a top-level row's cells follow, \intbl or not; the definition is the tables'
         if (body && !state.inNestTableProps) builder_.defineRow();
+        tables_.applyWord(word, param, state);
         break;
-    }
-    case Cw::kTrleft: rowDef().leftTwips = std::clamp(param, -1000000, 1000000); break;
-    case Cw::kTrrh: rowDef().heightTwips = std::clamp(param, -1000000, 1000000); break;
-    case Cw::kCellx: {
-        RowDef& def = rowDef();
-        if (def.cells.size() < kMaxCellsPerRow) {
-            def.pending.rightTwips = std::clamp(param, -1000000, 1000000);
-            def.cells.push_back(def.pending);
-        }
-        def.pending = CellDef{};
-        borderTarget_ = BorderTarget::None;
-        break;
-    }
-    case Cw::kClbrdrl: startTableBorder(BorderTarget::Cell, kCellLeft); break;
-    case Cw::kClbrdrt: startTableBorder(BorderTarget::Cell, kCellTop); break;
-    case Cw::kClbrdrr: startTableBorder(BorderTarget::Cell, kCellRight); break;
-    case Cw::kClbrdrb: startTableBorder(BorderTarget::Cell, kCellBottom); break;
-    case Cw::kTrbrdrl: startTableBorder(BorderTarget::Row, kCellLeft); break;
-    case Cw::kTrbrdrt: startTableBorder(BorderTarget::Row, kCellTop); break;
-    case Cw::kTrbrdrr: startTableBorder(BorderTarget::Row, kCellRight); break;
-    case Cw::kTrbrdrb: startTableBorder(BorderTarget::Row, kCellBottom); break;
-    case Cw::kTrbrdrh: startTableBorder(BorderTarget::Row, kRowInsideH); break;
-    case Cw::kTrbrdrv: startTableBorder(BorderTarget::Row, kRowInsideV); break;
-    // Padding: the cell's, the row's (\trpadd) where the cell gives none, each with a unit word.
-    case Cw::kClpadl: case Cw::kClpadt: case Cw::kClpadr: case Cw::kClpadb:
-        rowDef().pending.padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
-        break;
-    case Cw::kClpadfl: case Cw::kClpadft: case Cw::kClpadfr: case Cw::kClpadfb:
-        rowDef().pending.padding.unit[paddingSide(word)] = param;
-        break;
-    case Cw::kTrpaddl: case Cw::kTrpaddt: case Cw::kTrpaddr: case Cw::kTrpaddb:
-        rowDef().padding.twips[paddingSide(word)] = std::clamp(param, 0, 1000000);
-        break;
-    case Cw::kTrpaddfl: case Cw::kTrpaddft: case Cw::kTrpaddfr: case Cw::kTrpaddfb:
-        rowDef().padding.unit[paddingSide(word)] = param;
-        break;
-    case Cw::kTrgaph: rowDef().gapTwips = std::clamp(param, 0, 1000000); break;
-    case Cw::kClcbpat: rowDef().pending.background = std::max(0, param); break;
-    case Cw::kClvmrg: rowDef().pending.mergeUp = true; break;
     case Cw::kCell: if (body) builder_.endCell(std::max(1, state.para().tableDepth)); break;
     case Cw::kNestcell: if (body) builder_.endCell(std::max(2, state.para().tableDepth)); break;
     case Cw::kRow: if (body) builder_.endRow(1); break;
     case Cw::kNestrow: if (body) builder_.endRow(std::max(2, state.para().tableDepth)); break;
-
-    // Lists.
-    case Cw::kLs:
-        if (state.dest == Dest::ListOverride) state.changePara().listOverride = param;
-        else state.changePara().listOverride = std::max(0, param);
-        break;
-    case Cw::kIlvl: state.changePara().listLevel = std::clamp(param, 0, kMaxListLevels - 1); break;
-    case Cw::kListid:
-        if (state.dest == Dest::List && lists_.hasList()) lists_.setListId(param);
-        else if (state.dest == Dest::ListOverride) lists_.setOverrideListId(param);
-        break;
-    case Cw::kLevelnfc: case Cw::kLevelnfcn:
-        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelType(listTypeFromNumberFormat(param));
-        break;
-    case Cw::kLeveljc: case Cw::kLeveljcn:
-        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelAlignment(markerAlignmentFromCode(param));
-        break;
-    case Cw::kLevelstartat:
-        if (state.dest == Dest::ListLevel && lists_.hasLevel()) lists_.setLevelStart(std::clamp(param, 0, 1000000));
-        break;
-    case Cw::kPnlvlblt: case Cw::kPnlvlbody: case Cw::kPnlvlcont: case Cw::kPnlvl: case Cw::kPndec: case Cw::kPnucltr:
-    case Cw::kPnlcltr: case Cw::kPnucrm: case Cw::kPnlcrm: case Cw::kPncard: case Cw::kPnord: case Cw::kPnordt:
-        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.applyLegacyWord(word);
-        break;
-    case Cw::kPnstart:
-        if (state.dest == Dest::LegacyList && lists_.hasLegacy()) lists_.setLegacyStart(std::clamp(param, 0, 1000000));
-        break;
-    case Cw::kPnindent:
-        if (state.dest == Dest::LegacyList && lists_.hasLegacy())
-            lists_.setLegacyIndent(twipsToPx(std::clamp(param, 0, 1000000)));
-        break;
-    case Cw::kPnf: state.changeChar().font = std::max(0, param); break;
-
-    // Pictures.
-    case Cw::kPngblip: case Cw::kJpegblip: case Cw::kEmfblip: case Cw::kWmetafile: case Cw::kDibitmap:
-    case Cw::kWbitmap: case Cw::kMacpict: case Cw::kPmmetafile: case Cw::kPicw: case Cw::kPich: case Cw::kPicwgoal:
-    case Cw::kPichgoal: case Cw::kPicscalex: case Cw::kPicscaley: case Cw::kWbmbitspixel: case Cw::kWbmwidthbytes:
-        if (state.dest == Dest::Picture) picture().applyWord(word, param);
-        break;
 
     // Notes.
     case Cw::kChftn:
@@ -782,31 +510,10 @@ void RtfReader::onDestination(Cw word) {
         pictures_.emplace_back();
         state.picture = int(pictures_.size() - 1);
         break;
-    case Cw::kField:
-        // A group's second \field starts over in the group's own record: the first is out of reach.
-        if (state.field >= 0 && stack_.size() >= 2 && stack_[stack_.size() - 2].field != state.field) {
-            fields_.back() = {};
-        } else {
-            fields_.emplace_back();
-        }
-        state.field = int(fields_.size() - 1);
+    case Cw::kField: fields_.beginField(state, stack_[stack_.size() - 2]); break;
+    case Cw::kFldrslt:
+        if (!fields_.beginResult(state)) skipGroup();
         break;
-    case Cw::kFldrslt: {
-        // A long instruction (a hyperlink's target may be most of a document) is handed over, not
-        // copied; a short one stays for a result that turns out empty (insertComputedResult).
-        std::u16string& instruction = fields_[size_t(state.field)].instruction;
-        FieldInstruction field = parseFieldInstruction(instruction.size() > 4096 ? std::move(instruction) : instruction);
-        if (field.kind == FieldInstruction::Kind::Hyperlink) {
-            state.setLink(builder_.addLink(std::move(field.target)));
-        } else if (field.kind == FieldInstruction::Kind::Symbol) {
-            insertSymbolField(field);
-            skipGroup();  // the result repeats the character
-        } else if (field.kind == FieldInstruction::Kind::Sequence && !settings_.ignoreSequences) {
-            insertSequenceField(field);
-            skipGroup();  // the stored result is the number of an earlier count
-        }
-        break;
-    }
     case Cw::kFootnote:
         if (const int story = builder_.beginNote(); story >= 0) {
             state.story = story;
@@ -816,29 +523,8 @@ void RtfReader::onDestination(Cw word) {
             skipGroup();
         }
         break;
-    case Cw::kList:
-        if (!lists_.beginList()) skipGroup();
-        break;
-    case Cw::kLfolevel: lists_.nextOverrideLevel(); break;
-    case Cw::kListlevel:
-        if (stack_[stack_.size() - 2].dest == Dest::ListOverrideLevel ? lists_.beginOverrideLevel()
-                                                                       : lists_.hasList() && lists_.beginLevel()) {
-            state.resetChar();
-            state.resetPara();
-        } else {
-            skipGroup();  // a level past the ninth, or past the share, must not change the last one
-        }
-        break;
-    case Cw::kListoverride:
-        lists_.beginOverride();
-        state.changePara().listOverride = 0;
-        break;
-    case Cw::kPn:
-        if (lists_.beginLegacy() < 0) {
-            skipGroup();
-            break;
-        }
-        state.resetChar();  // \pnf names the marker font; the body's font is not it
+    case Cw::kList: case Cw::kLfolevel: case Cw::kListlevel: case Cw::kListoverride: case Cw::kPn:
+        if (!lists_.beginDestination(word, state, stack_[stack_.size() - 2])) skipGroup();
         break;
     case Cw::kNesttableprops: state.inNestTableProps = true; break;
     case Cw::kShp:
@@ -959,7 +645,6 @@ const char* readStatusName(ReadStatus status) {
     case ReadStatus::UnbalancedClose: return "more closing than opening braces";
     case ReadStatus::UnexpectedEnd: return "the input ends inside an open group";
     case ReadStatus::BadHex: return "bad hexadecimal escape";
-    case ReadStatus::BadPicture: return "bad picture data";
     }
     return "?";
 }

@@ -20,7 +20,6 @@ enum class ReadStatus : uint8_t {
     UnbalancedClose,  // a closing brace with no group open (after the document's end, see below)
     UnexpectedEnd,    // the input ends inside an open group
     BadHex,           // \' not followed by two hexadecimal digits
-    BadPicture,       // picture data that is not what its format keyword says
 };
 
 struct ReadResult {

@@ -95,7 +95,7 @@ TextStyle StyleMapper::wantedTextStyle(const CharFormat& chr) {
         style.fontName = sheet_.text(0).fontName;
     style.sizeDouble = chr.sizeDouble;
     style.style = chr.style;
-    style.styleEx = chr.styleEx;
+    style.styleEx = chr.script;
     style.color = colorAt(chr.color, Color::fromSystem(SystemColor::WindowText));
     style.backColor = colorAt(chr.back, Color::none());
     if (chr.back == 0) style.backColor = Color::none();
@@ -148,7 +148,7 @@ int StyleMapper::resolveParaStyle(GroupState& state) {
     wanted.spaceBefore = twipsToPx(para.spaceBefore);
     wanted.spaceAfter = twipsToPx(para.spaceAfter);
     if (para.lineSpacing > 0 && para.lineMultiple) {
-        wanted.lineSpacing = int(int64_t(para.lineSpacing) * 100 / 240);
+        wanted.lineSpacing = lineSpacingPercent(para.lineSpacing);
     } else if (para.lineSpacing > 0) {
         wanted.lineSpacingType = LineSpacingType::AtLeast;
         wanted.lineSpacing = twipsToPx(para.lineSpacing);
@@ -223,7 +223,7 @@ void inheritChar(CharFormat& own, const CharFormat& base) {
     inherit(own.font, base.font, unset.font);
     inherit(own.sizeDouble, base.sizeDouble, unset.sizeDouble);
     own.style |= base.style;
-    own.styleEx |= base.styleEx;
+    own.script |= base.script;
     inherit(own.color, base.color, unset.color);
     inherit(own.back, base.back, unset.back);
     inherit(own.vShift, base.vShift, unset.vShift);

@@ -15,6 +15,7 @@ namespace jov::richtext {
 namespace {
 
 constexpr int kDefaultCellWidth = 96;  // pixels, for a cell without a width of its own
+constexpr char kHexDigits[] = "0123456789abcdef";  // lower case, as Word writes them
 
 // A quoted argument of a field instruction: backslashes and quotes escaped with a backslash.
 std::u16string fieldArgument(std::u16string_view value) {
@@ -168,8 +169,7 @@ private:
 
     // \'hh: a byte by its code, in lower-case hex.
     static void appendHexByte(std::string& out, int value) {
-        static const char kHex[] = "0123456789abcdef";
-        const char escape[4] = {'\\', '\'', kHex[(value >> 4) & 15], kHex[value & 15]};
+        const char escape[4] = {'\\', '\'', kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]};
         out.append(escape, sizeof escape);
     }
     static std::string hexByte(int value) {
@@ -186,8 +186,13 @@ private:
 
     void word(const char* name) { body_ += name; }
     void word(std::string_view name) { body_ += name; }
+    // A word and its parameter; the literals' overload keeps each call of the many small.
     void word(const char* name, long long value) {
-        body_ += name;
+        word(name);
+        appendNumber(body_, value);
+    }
+    void word(std::string_view name, long long value) {
+        word(name);
         appendNumber(body_, value);
     }
 
@@ -259,17 +264,16 @@ private:
         if (style.styleEx & kSuperscript) word("\\super");
         else if (style.styleEx & kSubscript) word("\\sub");
         if (style.vShift != 0) {
-            const int halfPoints = (style.sizeDouble * std::abs(style.vShift) + 50) / 100;
-            word(style.vShift > 0 ? "\\up" : "\\dn", halfPoints);
+            word(style.vShift > 0 ? "\\up" : "\\dn", raiseHalfPoints(style.vShift, style.sizeDouble));
         }
         if (style.charScale != 100) word("\\charscalex", style.charScale);
         if (style.charSpacing != 0) word("\\expndtw", style.charSpacing * kTwipsPerPixel);
         body_ += ' ';
     }
 
-    void writeBorderSide(const char* side, const ParaBorder& border) {
+    void writeBorderSide(std::string_view side, const ParaBorder& border) {
         word(side);
-        word(borderWord(border.style));
+        word(wordOf(kBorderWords, border.style));
         word("\\brdrw", std::min(border.width * kTwipsPerPixel, 75));
         borderColor(border.color);
     }
@@ -285,7 +289,10 @@ private:
         if (depth >= 2) word("\\itap", depth);
         if (first.pageBreakBefore()) word("\\pagebb");
         // A rule across the text area has no RTF item: an empty paragraph with a bottom border.
-        if (first.kind == ItemKind::Break) word("\\brdrb\\brdrs\\brdrw15\\brsp20");
+        if (first.kind == ItemKind::Break) {
+            word("\\brdrb\\brdrs\\brdrw", kTwipsPerPixel);
+            word("\\brsp20");
+        }
         if (first.kind == ItemKind::ListMarker && first.payload >= 0 && size_t(first.payload) < document.markers.size()) {
             const ListMarkerInfo& marker = document.markers[size_t(first.payload)];
             if (marker.listNo >= 0 && marker.listNo < sheet_.listCount()) {
@@ -295,7 +302,7 @@ private:
         }
         if (first.paraNo >= 0 && first.paraNo < sheet_.paraCount()) {
             const ParaStyle& para = sheet_.para(first.paraNo);
-            if (para.alignment != Alignment::Left) word(alignmentWord(para.alignment));
+            if (para.alignment != Alignment::Left) word(wordOf(kAlignmentWords, para.alignment));
             if (para.firstIndent) word("\\fi", para.firstIndent * kTwipsPerPixel);
             if (para.leftIndent) word("\\li", para.leftIndent * kTwipsPerPixel);
             if (para.rightIndent) word("\\ri", para.rightIndent * kTwipsPerPixel);
@@ -304,7 +311,7 @@ private:
             switch (para.lineSpacingType) {
             case LineSpacingType::Percent:
                 if (para.lineSpacing != 100) {
-                    word("\\sl", 240LL * para.lineSpacing / 100);
+                    word("\\sl", lineSpacingSl(para.lineSpacing));
                     word("\\slmult1");
                 }
                 break;
@@ -322,25 +329,21 @@ private:
             if (para.options & kKeepLinesTogether) word("\\keep");
             if (para.options & kKeepWithNext) word("\\keepn");
             for (const TabStop& tab : para.tabs) {
-                if (tab.align == TabAlign::Right) word("\\tqr");
-                if (tab.align == TabAlign::Center) word("\\tqc");
-                if (tab.leader == u".") word("\\tldot");
-                else if (tab.leader == u"-") word("\\tlhyph");
-                else if (tab.leader == u"_") word("\\tlul");
+                word(wordOf(kTabAlignWords, tab.align));
+                if (tab.leader.size() == 1) word(wordOf(kTabLeaderWords, tab.leader[0]));
                 word("\\tx", tab.position * kTwipsPerPixel);
             }
             const ParaBorder& border = para.border;
             if (border.style != BorderStyle::None) {
-                const std::pair<bool, std::pair<const char*, int>> sides[] = {
-                    {border.visibleSides.top, {"\\brdrt", border.offsets.top}},
-                    {border.visibleSides.left, {"\\brdrl", border.offsets.left}},
-                    {border.visibleSides.bottom, {"\\brdrb", border.offsets.bottom}},
-                    {border.visibleSides.right, {"\\brdrr", border.offsets.right}},
-                };
-                for (const auto& [visible, side] : sides) {
+                const std::pair<bool, int> sides[] = {  // by CellSide
+                    {border.visibleSides.left, border.offsets.left}, {border.visibleSides.top, border.offsets.top},
+                    {border.visibleSides.right, border.offsets.right},
+                    {border.visibleSides.bottom, border.offsets.bottom}};
+                for (const int side : {kCellTop, kCellLeft, kCellBottom, kCellRight}) {
+                    const auto [visible, offset] = sides[side];
                     if (!visible) continue;
-                    writeBorderSide(side.first, border);
-                    word("\\brsp", side.second * kTwipsPerPixel);
+                    writeBorderSide(wordOf(kParaBorderSides, sideBit(side)), border);
+                    word("\\brsp", offset * kTwipsPerPixel);
                 }
             }
             if (!para.background.color.isNone()) word("\\cbpat", colorNo(para.background.color));
@@ -370,13 +373,12 @@ private:
         word("\\pich", picture.heightPx);
         word("\\picwgoal", picture.widthPx * kTwipsPerPixel);
         word("\\pichgoal", picture.heightPx * kTwipsPerPixel);
-        static const char kHex[] = "0123456789abcdef";
         body_.reserve(body_.size() + data.size() * 2 + data.size() / 64 + 8);
         for (size_t i = 0; i < data.size(); ++i) {
             if (i % 64 == 0) body_ += "\r\n";
             const auto byte = static_cast<unsigned char>(data[i]);
-            body_ += kHex[byte >> 4];
-            body_ += kHex[byte & 15];
+            body_ += kHexDigits[byte >> 4];
+            body_ += kHexDigits[byte & 0xF];
         }
         body_ += "}";
     }
@@ -423,8 +425,8 @@ private:
             word("\\trspdfl3");
         }
         if (table.borderWidth > 0) {
-            for (const char* side : {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr"}) {
-                word(side);
+            for (const int side : {kCellTop, kCellLeft, kCellBottom, kCellRight}) {
+                word(wordOf(kRowBorderSides, side));
                 word("\\brdrs\\brdrw", std::min(table.borderWidth * kTwipsPerPixel, 75));
                 borderColor(table.borderColor);
             }
@@ -433,23 +435,17 @@ private:
         for (const TableCell& cell : row.cells) {
             if (cell.rowSpan == 0) word("\\clvmrg");
             else if (cell.rowSpan > 1) word("\\clvmgf");
-            // By CellSide: the border word, the padding word and its unit (twips); Word writes a
-            // cell's left padding as \clpadt and its top as \clpadl.
-            static constexpr const char* kSideWords[4][3] = {{"\\clbrdrl", "\\clpadt", "\\clpadft3"},
-                                                             {"\\clbrdrt", "\\clpadl", "\\clpadfl3"},
-                                                             {"\\clbrdrr", "\\clpadr", "\\clpadfr3"},
-                                                             {"\\clbrdrb", "\\clpadb", "\\clpadfb3"}};
-            for (size_t side = 0; side < 4; ++side) {
+            for (uint8_t side = 0; side < 4; ++side) {  // by CellSide
                 const CellBorder& border = cell.borders[side];
                 if (border.kind != CellBorderKind::None) {
-                    word(kSideWords[side][0]);
-                    word(cellBorderWord(border.kind));
+                    word(wordOf(kCellBorderSides, side));
+                    word(wordOf(kCellBorderWords, border.kind));
                     word("\\brdrw", std::min(border.width * kTwipsPerPixel, 75));
                     borderColor(border.color);
                 }
                 if (cell.paddingPx[side] >= 0) {
-                    word(kSideWords[side][1], cell.paddingPx[side] * kTwipsPerPixel);
-                    word(kSideWords[side][2]);
+                    word(wordOf(kPaddingWords, PaddingWord{side}), cell.paddingPx[side] * kTwipsPerPixel);
+                    word(wordOf(kPaddingWords, PaddingWord{side, true}), kPaddingUnitTwips);
                 }
             }
             if (!cell.background.isNone()) word("\\clcbpat", colorNo(cell.background));

@@ -2,6 +2,8 @@
 #include "richtext/rtf/control_words.h"
 #include "richtext/rtf/rtf_destinations.h"
 #include "richtext/rtf/rtf_format_words.h"
+#include "richtext/rtf/rtf_lists.h"
+#include "richtext/rtf/rtf_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,20 @@ TEST(RtfControlWords, ClassesMatchTheFormatAndDestinationTables) {
     }
     EXPECT_EQ(findControlWord("par")->handling, CwClass::Special);
     EXPECT_EQ(findControlWord("b")->handling, CwClass::Format);
+}
+
+// The reader hands a word of a unit's class to that unit alone: a word of the class that the unit
+// does not take would be dropped, one it takes in another class never reaches it. (\trowd also
+// starts a row in the document: the reader takes it and passes it on.)
+TEST(RtfControlWords, UnitsTakeTheWordsOfTheirClass) {
+    for (const ControlWord& word : allControlWords()) {
+        rtf::RowDefinitions tables;
+        rtf::ListTable lists;
+        rtf::GroupState state;
+        EXPECT_EQ(tables.applyWord(word.id, 1, state), word.handling == CwClass::Table || word.id == Cw::kTrowd)
+            << word.name;
+        EXPECT_EQ(lists.applyWord(word.id, 1, state), word.handling == CwClass::List) << word.name;
+    }
 }
 
 }  // namespace
