@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Peak memory of reading every control word the RTF reader knows, repeated to fill a document.
 
-Each word of the reader's table (richtext/rtf/control_words.cpp) is written in five shapes (plain,
+Each word of the reader's table (richtext/rtf/rtf_control_words.cpp) is written in five shapes (plain,
 with a parameter, as a group, as a starred destination, as an empty group before a letter), each
 shape repeated to MEGABYTES of RTF, and read by `rtfdump --quiet`. A document whose peak resident
 memory passes 4 x its size + 8 MB is printed, and the exit status is non-zero; one that takes more
@@ -23,10 +23,10 @@ HEADER = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
 
 
 def control_words():
-    with open(os.path.join(ROOT, "richtext", "rtf", "control_words.cpp"), encoding="utf-8") as table:
+    with open(os.path.join(ROOT, "richtext", "rtf", "rtf_control_words.cpp"), encoding="utf-8") as table:
         words = re.findall(r'\{"([a-z]+)"', table.read())
     if len(words) < 100:
-        sys.exit("rtf_word_sweep: the control word table was not found in control_words.cpp")
+        sys.exit("rtf_word_sweep: the control word table was not found in rtf_control_words.cpp")
     return words
 
 

@@ -2,7 +2,7 @@
 // that it follows every word added there. scripts/fuzz.sh writes it before fuzzing.
 #include <cstdio>
 
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 
 int main() {
     // Syntax and parameters that reach the reader's limits.

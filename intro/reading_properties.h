@@ -1,11 +1,11 @@
 // The introduction view's reading properties, RichViewEdit1's RTFReadProperties.* in the main
-// window's layout resource, read into the RTF reader's settings (richtext/rtf/read_settings.h).
+// window's layout resource, read into the RTF reader's settings (richtext/rtf/rtf_read_settings.h).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "forms/layout_resource.h"
-#include "richtext/rtf/read_settings.h"
+#include "richtext/rtf/rtf_read_settings.h"
 
 namespace jov::intro {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "richtext/rtf/control_words.h"
-#include "richtext/rtf/read_settings.h"
+#include "richtext/rtf/rtf_control_words.h"
+#include "richtext/rtf/rtf_read_settings.h"
 #include "richtext/rtf/rtf_group_state.h"
 
 namespace jov::richtext::rtf {

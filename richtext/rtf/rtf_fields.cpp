@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "richtext/rtf/list_numbering.h"
+#include "richtext/rtf/rtf_list_numbering.h"
 #include "richtext/rtf/rtf_vocabulary.h"
 
 namespace jov::richtext::rtf {

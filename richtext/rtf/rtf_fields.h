@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "richtext/rtf/field_instruction.h"
-#include "richtext/rtf/read_settings.h"
+#include "richtext/rtf/rtf_field_instruction.h"
+#include "richtext/rtf/rtf_read_settings.h"
 #include "richtext/rtf/rtf_document_builder.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_styles.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/rtf/rtf_group_state.h"
 
 namespace jov::richtext::rtf {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "richtext/document/document.h"
-#include "richtext/rtf/control_words.h"
-#include "richtext/rtf/input_share.h"
-#include "richtext/rtf/list_numbering.h"
+#include "richtext/rtf/rtf_control_words.h"
+#include "richtext/rtf/rtf_input_share.h"
+#include "richtext/rtf/rtf_list_numbering.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/rtf/rtf_styles.h"
 #include "richtext/style/style_sheet.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "richtext/document/document.h"
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/style/style_sheet.h"
 
 namespace jov::richtext::rtf {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "richtext/encoding/canonical_composition.h"
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/rtf/rtf_destinations.h"
 #include "richtext/rtf/rtf_document_builder.h"
 #include "richtext/rtf/rtf_fields.h"

@@ -10,7 +10,7 @@
 
 #include "richtext/document/document.h"
 #include "richtext/encoding/code_page.h"
-#include "richtext/rtf/read_settings.h"
+#include "richtext/rtf/rtf_read_settings.h"
 #include "richtext/style/style_sheet.h"
 
 namespace jov::richtext {

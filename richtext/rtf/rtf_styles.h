@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "richtext/encoding/code_page.h"
-#include "richtext/rtf/input_share.h"
-#include "richtext/rtf/read_settings.h"
+#include "richtext/rtf/rtf_input_share.h"
+#include "richtext/rtf/rtf_read_settings.h"
 #include "richtext/rtf/rtf_group_state.h"
 #include "richtext/style/style_sheet.h"
 

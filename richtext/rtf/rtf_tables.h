@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "richtext/document/document.h"
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/rtf/rtf_group_state.h"
 
 namespace jov::richtext::rtf {

@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 namespace {
 
@@ -108,4 +108,4 @@ Token RtfTokenizer::next() {
     return token;
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

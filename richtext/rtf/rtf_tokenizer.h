@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 enum class TokenKind : uint8_t {
     GroupOpen,
@@ -43,4 +43,4 @@ private:
     size_t pos_ = 0;
 };
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

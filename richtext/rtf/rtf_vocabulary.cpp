@@ -1,6 +1,6 @@
 #include "richtext/rtf/rtf_vocabulary.h"
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 std::string_view pictureWord(PictureFormat format) { return wordOf(kPictureWords, format, &PictureKind::format); }
 
@@ -24,4 +24,4 @@ int markerAlignmentCode(Alignment alignment) {
     return row ? row->code : 0;
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "richtext/document/document.h"
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/style/style_sheet.h"
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 // ---- Units ------------------------------------------------------------------------------------
 
@@ -237,4 +237,4 @@ constexpr void visitMappings(Visit&& visit) {
     visit("marker alignment", kMarkerAlignments, std::identity{});
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

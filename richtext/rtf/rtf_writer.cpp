@@ -14,6 +14,8 @@ namespace jov::richtext {
 
 namespace {
 
+using namespace rtf;
+
 constexpr int kDefaultCellWidth = 96;  // pixels, for a cell without a width of its own
 constexpr char kHexDigits[] = "0123456789abcdef";  // lower case, as Word writes them
 

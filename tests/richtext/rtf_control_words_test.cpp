@@ -1,5 +1,5 @@
 // The control-word table's lookup: its hash index must find every word it holds, and only those.
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 #include "richtext/rtf/rtf_destinations.h"
 #include "richtext/rtf/rtf_format_words.h"
 #include "richtext/rtf/rtf_lists.h"
@@ -11,7 +11,7 @@
 #include <vector>
 #include <string>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 namespace {
 
 TEST(RtfControlWords, EveryWordIsFoundByItsNameAndNothingElse) {
@@ -77,4 +77,4 @@ TEST(RtfControlWords, UnitsTakeTheWordsOfTheirClass) {
 }
 
 }  // namespace
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

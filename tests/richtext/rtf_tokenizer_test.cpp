@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 namespace {
 
 std::string describe(std::string_view input) {
@@ -55,4 +55,4 @@ TEST(RtfTokenizer, SplitsTheSyntax) {
 }
 
 }  // namespace
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 namespace {
 
 // The control word a row's text writes: the name after the backslash, without a parameter.
@@ -63,4 +63,4 @@ struct ExpectRoundTrips {
 TEST(RtfVocabulary, EveryMappingRowSurvivesARoundTrip) { visitMappings(ExpectRoundTrips{}); }
 
 }  // namespace
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 enum class CwKind : uint8_t { Flag, Toggle, Value, Symbol, Destination };
 
@@ -95,4 +95,4 @@ std::optional<ControlWord> findControlWord(std::string_view name);
 // The whole table, in name order.
 std::vector<ControlWord> allControlWords();
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -1,9 +1,9 @@
-#include "richtext/rtf/field_instruction.h"
+#include "richtext/rtf/rtf_field_instruction.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 namespace {
 
@@ -181,4 +181,4 @@ FieldInstruction parseFieldInstruction(std::u16string instruction) {
     return field;
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -8,7 +8,7 @@
 
 #include "richtext/style/style_sheet.h"
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 struct FieldInstruction {
     enum class Kind : unsigned char { Other, Hyperlink, Symbol, Sequence, PageNumber, Equation };
@@ -30,4 +30,4 @@ struct FieldInstruction {
 // A hyperlink's long target is cut out of `instruction`: it may be most of a document.
 FieldInstruction parseFieldInstruction(std::u16string instruction);
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -6,11 +6,11 @@
 
 #include "richtext/style/style_sheet.h"
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 constexpr int kMaxListLevels = 9;
 
 std::u16string formatCounter(ListType type, int value);
 std::u16string markerText(const ListStyle& list, int level, const std::array<int, kMaxListLevels>& counters);
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -1,6 +1,6 @@
-#include "richtext/rtf/list_numbering.h"
+#include "richtext/rtf/rtf_list_numbering.h"
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::u16string markerText(const ListStyle& list, int level, const std::array<int
     return out;
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf

@@ -1,10 +1,10 @@
-#include "richtext/rtf/control_words.h"
+#include "richtext/rtf/rtf_control_words.h"
 
 #include <array>
 #include <cstring>
 #include <limits>
 
-namespace jov::richtext {
+namespace jov::richtext::rtf {
 
 namespace {
 
@@ -438,4 +438,4 @@ std::vector<ControlWord> allControlWords() {
     return words;
 }
 
-}  // namespace jov::richtext
+}  // namespace jov::richtext::rtf
