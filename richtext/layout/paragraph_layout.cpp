@@ -324,18 +324,16 @@ void ParagraphLayout::align(const LineContent& content, size_t start, size_t end
         p.x += x0 + shift + added;
         if (spaces && p.kind == PieceKind::Text) {
             const size_t pieceFirst = pieceUnits_[k - content.firstContent];
-            const size_t visible = std::clamp<size_t>(visibleEnd, pieceFirst, pieceFirst + p.length) - pieceFirst;
-            // Widened as painting and hit-testing will widen them; the line's advances are not
-            // read again.
-            const WidenedSpaces widened =
-                widenSpaces(std::u16string_view(units_).substr(pieceFirst, visible),
-                            {advances_.data() + pieceFirst, visible}, INT_MAX, perSpace, plusOneLeft);
-            p.justifiedSpaces = widened.spaces;
+            const size_t pieceEnd = std::min<size_t>(pieceFirst + p.length, visibleEnd);
+            int count = 0;
+            for (size_t u = pieceFirst; u < pieceEnd; ++u) count += units_[u] == u' ';
+            p.justifiedSpaces = count;
             p.spaceExtra = perSpace;
-            p.spaceExtraPlusOne = std::min(widened.spaces, plusOneLeft);
+            p.spaceExtraPlusOne = std::min(count, plusOneLeft);
             plusOneLeft -= p.spaceExtraPlusOne;
-            p.width += widened.pixels;
-            added += widened.pixels;
+            const int extra = justificationOf(p).pixels();
+            p.width += extra;
+            added += extra;
         }
     }
 }

@@ -15,18 +15,17 @@ void addLetterSpacing(std::u16string_view itemText, size_t start, std::span<int>
         if (!isClusterContinuation(itemText, start + u)) advances[u] += spacing;
 }
 
-WidenedSpaces widenSpaces(std::u16string_view run, std::span<int> advances, int maxSpaces, int extra,
-                          int extraPlusOne) {
-    WidenedSpaces widened;
-    for (size_t u = 0; u < advances.size(); ++u) {
+Justification justificationOf(const Piece& piece) {
+    return {piece.justifiedSpaces, piece.spaceExtra, piece.spaceExtraPlusOne};
+}
+
+void widenSpaces(std::u16string_view run, std::span<int> advances, const Justification& justification) {
+    int spaces = 0;
+    for (size_t u = 0; u < advances.size() && spaces < justification.spaces; ++u) {
         if (run[u] != u' ') continue;
-        if (widened.spaces == maxSpaces) break;
-        const int by = extra + (widened.spaces < extraPlusOne ? 1 : 0);
-        advances[u] += by;
-        widened.pixels += by;
-        ++widened.spaces;
+        advances[u] += justification.extra + (spaces < justification.extraPlusOne ? 1 : 0);
+        ++spaces;
     }
-    return widened;
 }
 
 std::u16string_view pieceText(const Document& document, const Piece& piece) {
@@ -50,8 +49,7 @@ void pieceAdvances(FontMetrics& metrics, const Document& document, const Piece& 
     metrics.advances(piece.font, text, out.data());
     if (piece.kind == PieceKind::Marker) return;  // list markers are drawn unspaced
     addLetterSpacing(itemText(document, document.items[size_t(piece.item)]), piece.start, out, piece.letterSpacing);
-    if (piece.justifiedSpaces > 0)
-        widenSpaces(text, out, piece.justifiedSpaces, piece.spaceExtra, piece.spaceExtraPlusOne);
+    widenSpaces(text, out, justificationOf(piece));
 }
 
 }  // namespace jov::richtext

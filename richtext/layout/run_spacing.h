@@ -1,8 +1,9 @@
 // The spacing a text run gets on top of its font's advances: letter spacing on every cluster and
 // the pixels justification deals out to the spaces of a line. It is computed here only: layout adds
-// it while it measures and justifies, and painting and hit-testing rebuild a piece's advances from
-// the font and the spacing the piece records, so glyphs, caret and selection stand where layout
-// put them without the display list storing an advance per unit.
+// the letter spacing while it measures and sizes justified pieces by their Justification, and
+// painting and hit-testing rebuild a piece's advances from the font and the spacing the piece
+// records, so glyphs, caret and selection stand where layout put them without the display list
+// storing an advance per unit.
 #pragma once
 #include <span>
 #include <string_view>
@@ -20,14 +21,19 @@ int letterSpacingOf(const TextStyle& style);
 // advances of itemText[start, start + advances.size()), clusters are found in the whole item text.
 void addLetterSpacing(std::u16string_view itemText, size_t start, std::span<int> advances, int spacing);
 
-struct WidenedSpaces {
-    int spaces = 0;  // how many spaces were widened
-    int pixels = 0;  // the pixels added to them
+// Justification of a text run: its first `spaces` spaces are widened by `extra` pixels each, the
+// first `extraPlusOne` of them by one pixel more (a line's remainder, dealt out from the left).
+struct Justification {
+    int spaces = 0, extra = 0, extraPlusOne = 0;
+
+    // What widenSpaces adds to a run that has at least `spaces` spaces. Layout sizes pieces with it:
+    // widening every unit of its justified lines cost it 8 % of its time.
+    int pixels() const { return spaces * extra + extraPlusOne; }
 };
-// Justification: widens the first `maxSpaces` spaces of `run` (whose advances are `advances`) by
-// `extra` pixels each, the first `extraPlusOne` of them by one pixel more.
-WidenedSpaces widenSpaces(std::u16string_view run, std::span<int> advances, int maxSpaces, int extra,
-                          int extraPlusOne);
+Justification justificationOf(const Piece& piece);
+
+// Adds the justification to `advances`, the advances of `run`.
+void widenSpaces(std::u16string_view run, std::span<int> advances, const Justification& justification);
 
 // The text a Text or Marker piece draws.
 std::u16string_view pieceText(const Document& document, const Piece& piece);
