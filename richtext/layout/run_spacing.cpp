@@ -7,6 +7,20 @@
 
 namespace jov::richtext {
 
+namespace {
+
+// Adds a justification to `advances`, the advances of `run`.
+void widenSpaces(std::u16string_view run, std::span<int> advances, const Justification& justification) {
+    int spaces = 0;
+    for (size_t u = 0; u < advances.size() && spaces < justification.spaces; ++u) {
+        if (run[u] != u' ') continue;
+        advances[u] += justification.extra + (spaces < justification.extraPlusOne ? 1 : 0);
+        ++spaces;
+    }
+}
+
+}  // namespace
+
 int letterSpacingOf(const TextStyle& style) { return std::clamp(style.charSpacing, -100, 100); }
 
 void addLetterSpacing(std::u16string_view itemText, size_t start, std::span<int> advances, int spacing) {
@@ -17,15 +31,6 @@ void addLetterSpacing(std::u16string_view itemText, size_t start, std::span<int>
 
 Justification justificationOf(const Piece& piece) {
     return {piece.justifiedSpaces, piece.spaceExtra, piece.spaceExtraPlusOne};
-}
-
-void widenSpaces(std::u16string_view run, std::span<int> advances, const Justification& justification) {
-    int spaces = 0;
-    for (size_t u = 0; u < advances.size() && spaces < justification.spaces; ++u) {
-        if (run[u] != u' ') continue;
-        advances[u] += justification.extra + (spaces < justification.extraPlusOne ? 1 : 0);
-        ++spaces;
-    }
 }
 
 std::u16string_view pieceText(const Document& document, const Piece& piece) {

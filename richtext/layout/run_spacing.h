@@ -23,17 +23,15 @@ void addLetterSpacing(std::u16string_view itemText, size_t start, std::span<int>
 
 // Justification of a text run: its first `spaces` spaces are widened by `extra` pixels each, the
 // first `extraPlusOne` of them by one pixel more (a line's remainder, dealt out from the left).
+// pieceAdvances widens them unit by unit.
 struct Justification {
     int spaces = 0, extra = 0, extraPlusOne = 0;
 
-    // What widenSpaces adds to a run that has at least `spaces` spaces. Layout sizes pieces with it:
+    // What that adds to a run that has at least `spaces` spaces. Layout sizes pieces with it:
     // widening every unit of its justified lines cost it 8 % of its time.
     int pixels() const { return spaces * extra + extraPlusOne; }
 };
 Justification justificationOf(const Piece& piece);
-
-// Adds the justification to `advances`, the advances of `run`.
-void widenSpaces(std::u16string_view run, std::span<int> advances, const Justification& justification);
 
 // The text a Text or Marker piece draws.
 std::u16string_view pieceText(const Document& document, const Piece& piece);
