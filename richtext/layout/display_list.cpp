@@ -4,6 +4,9 @@
 
 namespace jov::richtext {
 
+// A 12 MB document holds millions of pieces: spacing goes into padding, advances are not stored.
+static_assert(sizeof(Piece) <= 56);
+
 size_t DisplayList::lineAtOrBelow(int64_t y) const {
     auto found = std::upper_bound(lines.begin(), lines.end(), y,
                                   [](int64_t value, const Line& line) { return value < line.bottom(); });

@@ -28,6 +28,7 @@ enum class PieceKind : uint8_t {
 
 struct Piece {
     PieceKind kind = PieceKind::Text;
+    int8_t letterSpacing = 0;      // Text: pixels added to every cluster (run_spacing.h)
     int32_t item = 0;              // index into the document's items
     uint32_t start = 0;            // Text, Tab: offset into the item's text; others 0
     uint32_t length = 0;           // Text, Tab: units covered; others 1
@@ -39,6 +40,7 @@ struct Piece {
     int32_t index = -1;            // Picture: into Document::pictures; Table: into DisplayList::tables
     // Justification: the first `justifiedSpaces` spaces of a Text run are widened by spaceExtra
     // pixels, the first spaceExtraPlusOne of them by one pixel more (trailing spaces never are).
+    // Painting and hit-testing rebuild the advances from these and the font (run_spacing.h).
     int32_t justifiedSpaces = 0;
     int32_t spaceExtra = 0;
     int32_t spaceExtraPlusOne = 0;

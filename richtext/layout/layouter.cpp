@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "richtext/document/item_text.h"
-#include "richtext/document/text_clusters.h"
 #include "richtext/layout/layout_pixels.h"
 #include "richtext/layout/paragraph_layout.h"
 
@@ -140,40 +138,6 @@ Layouter::Fonts Layouter::markerFont(const ListLevel& level) {
     fonts.id = metrics_.font(style, 100);
     fonts.info = metrics_.info(fonts.id);
     return fonts;
-}
-
-std::u16string_view Layouter::pieceText(const Document& document, const Piece& piece) const {
-    if (piece.item < 0 || size_t(piece.item) >= document.items.size()) return {};
-    const Item& item = document.items[size_t(piece.item)];
-    if (piece.kind == PieceKind::Marker) return document.markerText(item);
-    if (piece.kind != PieceKind::Text) return {};
-    std::u16string_view text = itemText(document, item);
-    if (piece.start >= text.size()) return {};
-    return text.substr(piece.start, piece.length);
-}
-
-void Layouter::pieceAdvances(const Document& document, const Piece& piece, std::vector<int>& out) {
-    if (piece.kind != PieceKind::Text && piece.kind != PieceKind::Marker) {
-        out.assign(1, piece.width);
-        return;
-    }
-    std::u16string_view text = pieceText(document, piece);
-    out.assign(text.size(), 0);
-    if (text.empty()) return;
-    metrics_.advances(piece.font, text, out.data());
-    if (piece.kind == PieceKind::Marker) return;
-    const Item& item = document.items[size_t(piece.item)];
-    std::u16string_view whole = itemText(document, item);
-    if (int spacing = std::clamp(textStyle(item.styleNo).charSpacing, -100, 100)) {
-        for (size_t u = 0; u < text.size(); ++u)
-            if (!isClusterContinuation(whole, piece.start + u)) out[u] += spacing;
-    }
-    int spaces = 0;
-    for (size_t u = 0; u < text.size() && spaces < piece.justifiedSpaces; ++u) {
-        if (text[u] != u' ') continue;
-        out[u] += piece.spaceExtra + (spaces < piece.spaceExtraPlusOne ? 1 : 0);
-        ++spaces;
-    }
 }
 
 }  // namespace jov::richtext

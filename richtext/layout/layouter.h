@@ -11,7 +11,6 @@
 // Here: the pass over paragraphs and their frames. Paragraphs in paragraph_layout.h (lines broken by
 // line_breaker.h), tables in table_layout.cpp.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "richtext/document/document.h"
@@ -34,12 +33,6 @@ public:
     Layouter(const StyleSheet& sheet, FontMetrics& metrics) : sheet_(sheet), metrics_(metrics) {}
 
     DisplayList layout(const Document& document, int width, const LayoutOptions& options = {});
-
-    // Per-unit advances of a piece as laid out (letter spacing and justification included), for
-    // painting and hit-testing. Tabs and objects give one advance: their width.
-    void pieceAdvances(const Document& document, const Piece& piece, std::vector<int>& out);
-    // The text a Text or Marker piece draws.
-    std::u16string_view pieceText(const Document& document, const Piece& piece) const;
 
     // Styles by number; numbers outside the sheet give the default style.
     const TextStyle& textStyle(int no) const;

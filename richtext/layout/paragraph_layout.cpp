@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "richtext/document/item_text.h"
-#include "richtext/document/text_clusters.h"
 #include "richtext/layout/layout_pixels.h"
+#include "richtext/layout/run_spacing.h"
 
 namespace jov::richtext {
 
@@ -47,13 +47,11 @@ void ParagraphLayout::gather(size_t first, size_t end) {
             seg.shift = fonts.scriptShift - std::clamp(style.vShift, -100, 100) * fonts.info.height() / 100;
             seg.above = fonts.info.ascent - seg.shift;
             seg.below = fonts.info.descent + seg.shift;
+            seg.letterSpacing = letterSpacingOf(style);
             units_.append(text);
             advances_.resize(units_.size());
             if (!text.empty()) l_.metrics_.advances(seg.font, text, advances_.data() + seg.first);
-            if (int spacing = std::clamp(style.charSpacing, -100, 100)) {
-                for (size_t u = 0; u < text.size(); ++u)
-                    if (!isClusterContinuation(text, u)) advances_[seg.first + u] += spacing;
-            }
+            addLetterSpacing(text, 0, {advances_.data() + seg.first, text.size()}, seg.letterSpacing);
             break;
         }
         case ItemKind::ListMarker: {
@@ -66,7 +64,7 @@ void ParagraphLayout::gather(size_t first, size_t end) {
             probe.item = int32_t(k);
             probe.font = markerFonts_.id;
             std::vector<int> widths;
-            l_.pieceAdvances(doc_, probe, widths);
+            pieceAdvances(l_.metrics_, doc_, probe, widths);
             markerWidth_ = 0;
             for (int w : widths) markerWidth_ += w;
             left_ = clampPixels(level.leftIndent);
@@ -194,6 +192,7 @@ ParagraphLayout::LineContent ParagraphLayout::buildPieces(size_t start, size_t e
         p.y = seg.shift;  // made absolute once the baseline is known
         p.height = int32_t(seg.above + seg.below);
         p.font = seg.font;
+        p.letterSpacing = int8_t(seg.letterSpacing);
         list_.pieces.push_back(p);
         pieceUnits_.push_back(from);
         line.above = std::max(line.above, seg.above);
@@ -324,15 +323,15 @@ void ParagraphLayout::align(const LineContent& content, size_t start, size_t end
         Piece& p = list_.pieces[k];
         p.x += x0 + shift + added;
         if (spaces && p.kind == PieceKind::Text) {
-            size_t pieceFirst = pieceUnits_[k - content.firstContent];
-            size_t pieceEnd = std::min<size_t>(pieceFirst + p.length, visibleEnd);
+            const size_t pieceFirst = pieceUnits_[k - content.firstContent];
+            const size_t pieceEnd = std::min<size_t>(pieceFirst + p.length, visibleEnd);
             int count = 0;
             for (size_t u = pieceFirst; u < pieceEnd; ++u) count += units_[u] == u' ';
             p.justifiedSpaces = count;
             p.spaceExtra = perSpace;
             p.spaceExtraPlusOne = std::min(count, plusOneLeft);
             plusOneLeft -= p.spaceExtraPlusOne;
-            int extra = count * perSpace + p.spaceExtraPlusOne;
+            const int extra = justificationOf(p).pixels();
             p.width += extra;
             added += extra;
         }

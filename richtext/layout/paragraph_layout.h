@@ -29,6 +29,7 @@ private:
         int shift = 0;                  // text: baseline offset, + lowers
         int64_t above = 0, below = 0;   // extent around the baseline
         int index = -1;                 // picture or table index
+        int letterSpacing = 0;          // text: added to every cluster (in index's padding)
         int64_t height = 0;             // object height
         bool block = false;             // table or rule: alone on its line
     };

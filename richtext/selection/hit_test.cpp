@@ -4,6 +4,7 @@
 
 #include "richtext/document/item_text.h"
 #include "richtext/document/text_clusters.h"
+#include "richtext/layout/run_spacing.h"
 
 namespace jov::richtext {
 
@@ -87,7 +88,7 @@ Hit hitTest(Layouter& layouter, const DisplayList& list, DocPoint point) {
     }
     case PieceKind::Text: {
         std::vector<int> advances;
-        layouter.pieceAdvances(doc, p, advances);
+        pieceAdvances(layouter.metrics(), doc, p, advances);
         std::u16string_view text = itemText(doc, doc.items[size_t(p.item)]);
         int x = p.x;
         size_t u = 0;
@@ -144,7 +145,7 @@ DocRect caretRect(Layouter& layouter, const DisplayList& list, TextPos pos) {
         if (p.kind == PieceKind::Text) {
             if (pos.offset < p.start || pos.offset > p.start + p.length) continue;
             std::vector<int> advances;
-            layouter.pieceAdvances(*list.document, p, advances);
+            pieceAdvances(layouter.metrics(), *list.document, p, advances);
             x = p.x;
             for (uint32_t u = 0; u < pos.offset - p.start && u < advances.size(); ++u) x += advances[u];
         } else if (p.kind == PieceKind::Tab) {

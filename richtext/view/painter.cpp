@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "richtext/document/item_text.h"
+#include "richtext/layout/run_spacing.h"
 #include "richtext/view/run_colors.h"
 
 namespace jov::richtext {
@@ -131,8 +131,8 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
     }
     case PieceKind::Marker: {
         const ListLevel& level = layouter_.markerLevel(doc, item);
-        layouter_.pieceAdvances(doc, p, advances_);
-        canvas_.text(x, y, p.font, layouter_.pieceText(doc, p), level.fontColor, advances_);
+        pieceAdvances(layouter_.metrics(), doc, p, advances_);
+        canvas_.text(x, y, p.font, pieceText(doc, p), level.fontColor, advances_);
         return;
     }
     default: break;
@@ -145,7 +145,7 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
                                                       : p.item == state_.hovered->item);
     const RunColors normal = runColors(style, sheet_, hovered, false);
     const RunColors selected = runColors(style, sheet_, hovered, true);
-    layouter_.pieceAdvances(doc, p, advances_);
+    pieceAdvances(layouter_.metrics(), doc, p, advances_);
     const uint32_t length = uint32_t(advances_.size());
     auto [a, b] = selectedPart(p, p.kind == PieceKind::Tab ? 1 : length, ls);
     int xa = x, xb = x;
@@ -157,7 +157,7 @@ void Painter::paintRun(const DisplayList& list, const Line& line, const Piece& p
     if (a < b) canvas_.fillRect({xa, top, xb, bottom}, selected.back);
     if (p.kind != PieceKind::Text || length == 0) return;
 
-    std::u16string_view text = layouter_.pieceText(doc, p);
+    std::u16string_view text = pieceText(doc, p);
     const int baseline = y;
     auto draw = [&](Color color) {
         canvas_.text(x, baseline, p.font, text, color, advances_);

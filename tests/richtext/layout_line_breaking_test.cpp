@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_fixture.h"
+#include "richtext/layout/run_spacing.h"
 
 namespace jov::richtext {
 namespace {
@@ -124,9 +125,8 @@ TEST(LineAlignment, JustifySpreadsSpacesExceptOnTheLastLine) {
     EXPECT_EQ(first.width, 90 + 20);
     EXPECT_EQ(first.justifiedSpaces, 2);
     EXPECT_EQ(first.spaceExtra, 10);
-    Layouter layouter(f.sheet, f.metrics);
     std::vector<int> advances;
-    layouter.pieceAdvances(f.doc, first, advances);
+    pieceAdvances(f.metrics, f.doc, first, advances);
     EXPECT_EQ(advances, (std::vector<int>{10, 10, 20, 10, 10, 20, 10, 10, 10}));
     EXPECT_EQ(f.piece(list, 1, 0).width, 50);
     EXPECT_EQ(f.piece(list, 1, 0).justifiedSpaces, 0);

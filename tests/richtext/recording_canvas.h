@@ -18,6 +18,7 @@ struct CanvasCall {
     std::u16string text{};
     FontId font = 0;
     int width = 0;             // line width
+    std::vector<int> advances{};  // text: per unit
 };
 
 class RecordingCanvas final : public Canvas {
@@ -25,7 +26,8 @@ public:
     void fillRect(const Rect& rect, Color color) override { record({CanvasCall::FillRect, rect, {}, color}); }
     void text(int x, int baselineY, FontId font, std::u16string_view text, Color color,
               std::span<const int> advances) override {
-        record({CanvasCall::Text, {}, {{x, baselineY}}, color, std::u16string(text), font});
+        record({CanvasCall::Text, {}, {{x, baselineY}}, color, std::u16string(text), font, 0,
+                std::vector<int>(advances.begin(), advances.end())});
     }
     void line(Point from, Point to, Color color, int width) override {
         record({CanvasCall::Line, {}, {from, to}, color, {}, 0, width});

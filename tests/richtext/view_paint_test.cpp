@@ -1,9 +1,14 @@
-// Painting replayed on a recording canvas: the hover-colour rule, selection colours, marks,
-// drawing only the visible band, and what shows when drawing fails.
+// Painting replayed on a recording canvas: the hover-colour rule, selection colours, glyphs where
+// layout, the caret and clicks put them, marks, drawing only the visible band, and what shows when
+// drawing fails.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "recording_canvas.h"
 #include "rtf_reader_fixture.h"
+#include "richtext/document/text_clusters.h"
+#include "richtext/selection/hit_test.h"
 #include "richtext/view/run_colors.h"
 #include "view_fixture.h"
 
@@ -78,17 +83,27 @@ TEST(ViewHover, AllPiecesOfTheLinkUnderTheMouseRepaintInTheHoverColour) {
     EXPECT_FALSE(f.view.onMouseMove(ViewFixture::at(0), 0, false).repaint.has_value());  // nothing changed
 }
 
+// A view of an RTF string read with the view's real sheet and settings, laid out on fixed metrics.
+struct RtfView {
+    RtfView(std::string_view rtf, int width, int height) : loaded(rtf_fixture::load(rtf)), view(loaded.sheet, metrics) {
+        view.setDocument(&loaded.doc);
+        view.setClientSize(width, height);
+        view.relayout();
+    }
+    rtf_fixture::Loaded loaded;
+    FixedAdvanceMetrics metrics;
+    ViewController view;
+};
+
 // Green underlined Arial 10 outside any hyperlink takes the sheet's link style 4 when read, and
 // then behaves as link text: the hand over it, the sheet's red while the mouse is over it.
 TEST(ViewHover, TextInTheLinkStyleOutsideAHyperlinkActsAsALink) {
-    rtf_fixture::Loaded loaded = rtf_fixture::load(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green128\\blue0;}\\f0\\fs20 plain {\\ul\\cf1 green}\\par}");
+    RtfView shown("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green128\\blue0;}\\f0\\fs20 plain "
+                  "{\\ul\\cf1 green}\\par}",
+                  300, 100);
+    const rtf_fixture::Loaded& loaded = shown.loaded;
     ASSERT_TRUE(loaded.result.ok());
-    FixedAdvanceMetrics metrics;
-    ViewController view(loaded.sheet, metrics);
-    view.setDocument(&loaded.doc);
-    view.setClientSize(300, 100);
-    view.relayout();
+    ViewController& view = shown.view;
     // Pieces: "plain " then "green"; a point in each.
     const DisplayList& list = view.displayList();
     ASSERT_EQ(list.pieces.size(), 2u);
@@ -128,6 +143,50 @@ TEST(ViewPaint, SelectedTextIsDrawnInTheSelectionColoursEvenWithoutFocus) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1].color, f.sheet.selectionTextColor);
     EXPECT_EQ(canvas.of(CanvasCall::PushClip)[1].rect, (Rect{25, 5, 45, 25}));
+}
+
+// Letter spacing and justification widen a run after the font measured it. Painting, the caret and
+// hit-testing must widen it as layout did: the drawn advances fill the piece layout sized, and each
+// cluster is drawn where the caret of its offset stands and where a click on it maps back.
+TEST(ViewPaint, JustifiedLetterSpacedClustersAreDrawnWhereTheCaretAndClicksFindThem) {
+    RtfView shown("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qj\\f0\\fs20\\expnd12 aa bb e\\u769?e cc "
+                  "{\\b dd ee e\\u769?} ff gg {\\expnd0 hh ii} jj kk ll mm nn oo pp\\par}",
+                  200, 300);
+    const Document& doc = shown.loaded.doc;
+    ASSERT_TRUE(shown.loaded.result.ok());
+    RecordingCanvas canvas;
+    shown.view.paint(canvas, {0, 0, 200, 300});
+    const auto drawn = canvas.of(CanvasCall::Text);
+
+    Layouter layouter(shown.loaded.sheet, shown.metrics);
+    const DisplayList& list = shown.view.displayList();
+    int spaced = 0, justified = 0;
+    for (const Line& line : list.lines) {
+        for (uint32_t k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k) {
+            const Piece& p = list.pieces[k];
+            if (p.kind != PieceKind::Text || p.length == 0) continue;
+            spaced += p.letterSpacing != 0;
+            justified += p.justifiedSpaces > 0;
+            const std::u16string_view text = itemText(doc, doc.items[size_t(p.item)]);
+            const std::u16string_view run = text.substr(p.start, p.length);
+            auto call = std::find_if(drawn.begin(), drawn.end(), [&](const CanvasCall& c) {
+                return c.text == run && c.points[0].x == p.x;
+            });
+            ASSERT_NE(call, drawn.end()) << "piece " << k;
+            ASSERT_EQ(call->advances.size(), run.size());
+            int x = p.x;
+            for (uint32_t u = 0; u < p.length; x += call->advances[u++]) {
+                if (isClusterContinuation(text, p.start + u)) continue;
+                const TextPos at{p.item, p.start + u};
+                SCOPED_TRACE(::testing::Message() << "piece " << k << ", offset " << at.offset);
+                EXPECT_EQ(caretRect(layouter, list, at).left, x);
+                EXPECT_EQ(hitTest(layouter, list, {x, line.top + 1}).position.at, at);
+            }
+            EXPECT_EQ(x, p.right()) << "piece " << k << ": drawn advances against the width laid out";
+        }
+    }
+    EXPECT_GT(spaced, 0);
+    EXPECT_GT(justified, 1);
 }
 
 class ViewMarks : public ::testing::Test, public ViewFixture {
