@@ -10,7 +10,7 @@ int main() {
                               "-1", "0", "32767", "65535", "2147483647", "-2147483648", "99999999999"})
         std::printf("\"%s\"\n", token);
     // Each word ends in a blank, so that what the fuzzer puts after it is not read as more letters.
-    for (const jov::richtext::ControlWord& word : jov::richtext::allControlWords())
+    for (const jov::richtext::rtf::ControlWord& word : jov::richtext::rtf::allControlWords())
         std::printf("\"\\\\%.*s \"\n", int(word.name.size()), word.name.data());
     return 0;
 }
